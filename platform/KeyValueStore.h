@@ -1,0 +1,31 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+
+namespace engine {
+
+/// The persistent settings store: integers, 32-bit floats and texts under text keys, kept in
+/// an SQLite file in the private data folder. Every write is committed before it returns.
+/// A store that cannot be opened or fails its integrity check is moved aside and a fresh one
+/// begins; no operation ever throws.
+class KeyValueStore {
+ public:
+  static int GetInt(const std::string& key, int defaultValue = 0);
+  static float GetFloat(const std::string& key, float defaultValue = 0.0f);
+  static std::string GetString(const std::string& key, const std::string& defaultValue = "");
+  static void SetInt(const std::string& key, int value);
+  static void SetFloat(const std::string& key, float value);
+  static void SetString(const std::string& key, const std::string& value);
+  static bool HasKey(const std::string& key);
+  static void DeleteKey(const std::string& key);
+  static void DeleteAll();
+
+  /// The file in use (settings.db in the private data folder unless opened elsewhere).
+  static std::filesystem::path path();
+  /// Opens the store at `file`, closing the one in use.
+  static void open(const std::filesystem::path& file);
+  static void close();
+};
+
+}  // namespace engine

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <cmath>
+
+namespace engine {
+
+struct Vector2 {
+  float x = 0, y = 0;
+  friend Vector2 operator+(Vector2 a, Vector2 b) { return {a.x + b.x, a.y + b.y}; }
+  friend Vector2 operator-(Vector2 a, Vector2 b) { return {a.x - b.x, a.y - b.y}; }
+  friend Vector2 operator*(Vector2 a, float k) { return {a.x * k, a.y * k}; }
+  friend bool operator==(Vector2, Vector2) = default;
+};
+
+struct Vector3 {
+  float x = 0, y = 0, z = 0;
+  friend Vector3 operator+(Vector3 a, Vector3 b) { return {a.x + b.x, a.y + b.y, a.z + b.z}; }
+  friend Vector3 operator-(Vector3 a, Vector3 b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
+  friend Vector3 operator*(Vector3 a, float k) { return {a.x * k, a.y * k, a.z * k}; }
+  friend bool operator==(Vector3, Vector3) = default;
+  float magnitude() const { return std::sqrt(x * x + y * y + z * z); }
+};
+
+/// A colour with float channels in 0..1 (not clamped).
+struct Color {
+  float r = 1, g = 1, b = 1, a = 1;
+  friend bool operator==(Color, Color) = default;
+  friend Color operator*(Color p, Color q) { return {p.r * q.r, p.g * q.g, p.b * q.b, p.a * q.a}; }
+  static constexpr Color white() { return {1, 1, 1, 1}; }
+  static constexpr Color black() { return {0, 0, 0, 1}; }
+  static constexpr Color clear() { return {0, 0, 0, 0}; }
+};
+
+/// An axis-aligned rectangle: x, y of the lower-left corner, width and height.
+struct Rect {
+  float x = 0, y = 0, width = 0, height = 0;
+  bool contains(Vector2 p) const { return p.x >= x && p.x <= x + width && p.y >= y && p.y <= y + height; }
+  friend bool operator==(Rect, Rect) = default;
+};
+
+}  // namespace engine

@@ -1,0 +1,46 @@
+#include "tests/support/TestEnvironment.h"
+
+#include <cstdlib>
+#include <string>
+
+#include "platform/Application.h"
+#include "platform/Debug.h"
+#include "platform/Engine.h"
+#include "platform/Input.h"
+#include "platform/KeyValueStore.h"
+#include "platform/Outbox.h"
+#include "platform/Screen.h"
+#include "platform/Time.h"
+
+void KraspTest::SetUp() {
+  std::string pattern = (std::filesystem::temp_directory_path() / "krasp-test-XXXXXX").string();
+  char* made = mkdtemp(pattern.data());
+  ASSERT_NE(made, nullptr) << "cannot create a temporary folder";
+  dataDir_ = made;
+  // Speech and sound libraries keep their own folders under these; keep them here.
+  std::filesystem::create_directories(dataDir_ / "home");
+  std::filesystem::create_directories(dataDir_ / "runtime");
+  setenv("HOME", (dataDir_ / "home").c_str(), 1);
+  setenv("XDG_RUNTIME_DIR", (dataDir_ / "runtime").c_str(), 1);
+
+  engine::Application::Config config;
+  config.dataDir = dataDir_ / "data";
+  config.assetsDir = KRASP_TEST_ASSETS;
+  config.language = "en";
+  config.headless = true;
+  engine::Application::configure(config);
+  engine::KeyValueStore::close();
+  engine::Screen::reset();
+  engine::Time::reset();
+  engine::Input::reset();
+  engine::Debug::clear();
+  engine::Debug::setEcho(std::getenv("KRASP_TEST_LOG") != nullptr);
+  engine::Outbox::clear();
+}
+
+void KraspTest::TearDown() {
+  engine::Engine::shutdown();
+  engine::KeyValueStore::close();
+  std::error_code error;
+  std::filesystem::remove_all(dataDir_, error);
+}
