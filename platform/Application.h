@@ -25,6 +25,7 @@ class Application {
     std::string language;             ///< empty: taken from the desktop locale
     bool headless = true;
     bool mute = false;
+    std::optional<unsigned> seed;     ///< fixes the process's random generators
   };
 
   /// Replaces the configuration; folders are resolved again on next use.

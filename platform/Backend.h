@@ -1,0 +1,21 @@
+#pragma once
+
+#include <filesystem>
+
+namespace engine {
+
+/// What the game loop needs from a device: events, a picture, frame pacing, screenshots.
+class Backend {
+ public:
+  virtual ~Backend() = default;
+  /// Delivers pending device events to `Input`; a closed window asks the game to quit.
+  virtual void pollEvents() = 0;
+  /// Draws the current state (never changes it).
+  virtual void present() = 0;
+  /// Waits until the next frame is due and returns its duration in seconds.
+  virtual double nextFrame() = 0;
+  /// Writes the current picture to a PNG file; false when that failed.
+  virtual bool screenshot(const std::filesystem::path& file) = 0;
+};
+
+}  // namespace engine
