@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 
 #include <chrono>
+#include <cstdio>
 #include <ctime>
 #include <memory>
 #include <optional>
@@ -224,6 +225,19 @@ void KeyValueStore::SetString(const std::string& key, const std::string& value) 
 }
 
 bool KeyValueStore::HasKey(const std::string& key) { return store().has(key); }
+
+std::optional<std::string> KeyValueStore::GetAsText(const std::string& key) {
+  if (auto text = store().read(key, kText, [](sqlite3_stmt* s) { return columnText(s); })) return text;
+  if (auto number = store().read(key, kInt, [](sqlite3_stmt* s) { return sqlite3_column_int(s, 1); })) {
+    return std::to_string(*number);
+  }
+  if (auto real = store().read(key, kFloat, [](sqlite3_stmt* s) { return sqlite3_column_double(s, 1); })) {
+    char buffer[32];
+    std::snprintf(buffer, sizeof buffer, "%g", static_cast<double>(static_cast<float>(*real)));
+    return std::string(buffer);
+  }
+  return std::nullopt;
+}
 void KeyValueStore::DeleteKey(const std::string& key) { store().remove(key); }
 void KeyValueStore::DeleteAll() { store().removeAll(); }
 

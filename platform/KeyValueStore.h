@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <optional>
 #include <string>
 
 namespace engine {
@@ -18,6 +19,8 @@ class KeyValueStore {
   static void SetFloat(const std::string& key, float value);
   static void SetString(const std::string& key, const std::string& value);
   static bool HasKey(const std::string& key);
+  /// The value under `key` written as text, whatever its type; nothing when absent.
+  static std::optional<std::string> GetAsText(const std::string& key);
   static void DeleteKey(const std::string& key);
   static void DeleteAll();
 

@@ -1,0 +1,67 @@
+// The game's entry point: reads the command line, picks the backend, starts "MainScene"
+// and runs the game loop, or the scripted driver with --drive.
+#include <chrono>
+#include <iostream>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/Application.h"
+#include "platform/CommandLine.h"
+#include "platform/Driver.h"
+#include "platform/Engine.h"
+#include "platform/GameLoop.h"
+#include "platform/HeadlessBackend.h"
+#include "platform/Screen.h"
+#include "platform/WindowBackend.h"
+#include "scenes/Scenes.h"
+
+int main(int argc, char** argv) {
+  using namespace engine;
+  CommandLine line = CommandLine::parse(std::vector<std::string>(argv + 1, argv + argc));
+  if (line.error) {
+    std::cerr << "krasp: " << *line.error << "\nTry 'krasp --help' for the options.\n";
+    return 2;
+  }
+  if (line.help) {
+    std::cout << CommandLine::usage();
+    return 0;
+  }
+  if (line.version) {
+    std::cout << Application::productName() << " " << Application::version() << "\n";
+    return 0;
+  }
+
+  Application::configure(line.toConfig());
+  Screen::setSize(line.windowWidth, line.windowHeight);
+
+  std::unique_ptr<Backend> backend;
+  HeadlessBackend* headless = nullptr;
+  if (line.headless) {
+    auto virtualClock = std::make_unique<HeadlessBackend>();
+    headless = virtualClock.get();
+    backend = std::move(virtualClock);
+  } else {
+    backend = std::make_unique<WindowBackend>(line.windowWidth, line.windowHeight, line.fullscreen);
+  }
+
+  registerScenes();
+  Engine::start("MainScene");
+  GameLoop loop(*backend);
+  if (line.drive) {
+    Driver driver(loop, headless);
+    driver.run(std::cin, std::cout);
+  } else if (headless) {
+    // Without a driver the virtual clock follows real time, so the game can be watched in
+    // the log.
+    while (!Application::isQuitRequested()) {
+      loop.runFrame();
+      std::this_thread::sleep_for(std::chrono::duration<double>(headless->frameSeconds()));
+    }
+  } else {
+    loop.run();
+  }
+  Engine::shutdown();
+  return 0;
+}

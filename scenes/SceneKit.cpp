@@ -1,0 +1,72 @@
+#include "scenes/SceneKit.h"
+
+#include "platform/Camera.h"
+#include "platform/Canvas.h"
+
+using namespace engine;
+
+namespace scenekit {
+
+Place Place::at(Vector2 anchor, Vector2 position, Vector2 size) { return {anchor, anchor, position, size, {0.5f, 0.5f}}; }
+
+Place Place::fill(float margin) { return {{0, 0}, {1, 1}, {0, 0}, {-2 * margin, -2 * margin}, {0.5f, 0.5f}}; }
+
+Place Place::band(float anchorY, float offsetY, float height, float sideMargin) {
+  return {{0, anchorY}, {1, anchorY}, {0, offsetY}, {-2 * sideMargin, height}, {0.5f, 0.5f}};
+}
+
+void place(GameObject& object, const Place& where) {
+  Transform& t = object.transform();
+  t.anchorMin = where.anchorMin;
+  t.anchorMax = where.anchorMax;
+  t.pivot = where.pivot;
+  t.sizeDelta = where.size;
+  t.setAnchoredPosition(where.position);
+}
+
+GameObject& layer(Scene& scene, const std::string& name, int sortingOrder) {
+  GameObject& root = scene.createRoot(name);
+  root.transform().stretch();
+  root.AddComponent<Canvas>().sortingOrder = sortingOrder;
+  return root;
+}
+
+GameObject& camera(Scene& scene, Color background) {
+  GameObject& object = scene.createRoot("Main Camera");
+  object.tag = "MainCamera";
+  object.AddComponent<Camera>().backgroundColor = background;
+  return object;
+}
+
+GameObject& panel(GameObject& parent, const std::string& name, const Place& where, Color color,
+                  const std::string& picture) {
+  GameObject& object = parent.addChild(name);
+  place(object, where);
+  Image& image = object.AddComponent<Image>();
+  image.color = color;
+  image.sprite.name = picture;
+  return object;
+}
+
+Text& label(GameObject& parent, const std::string& name, const Place& where, const std::string& text, int fontSize,
+            Color color, TextAnchor alignment) {
+  GameObject& object = parent.addChild(name);
+  place(object, where);
+  Text& label = object.AddComponent<Text>();
+  label.text = text;
+  label.fontSize = fontSize;
+  label.color = color;
+  label.alignment = alignment;
+  return label;
+}
+
+Button& button(GameObject& parent, const std::string& name, const Place& where, const std::string& text, Color color,
+               Color textColor, const std::string& picture, int fontSize) {
+  GameObject& object = panel(parent, name, where, color, picture);
+  Button& pressable = object.AddComponent<Button>();
+  Text& caption = label(object, "Text", Place::fill(16), text, fontSize, textColor);
+  caption.bestFit = true;
+  return pressable;
+}
+
+}  // namespace scenekit

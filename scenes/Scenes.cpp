@@ -1,0 +1,5 @@
+#include "scenes/Scenes.h"
+
+#include "scenes/MainScene.h"
+
+void registerScenes() { registerMainScene(); }
