@@ -17,6 +17,8 @@ class ScrollRect : public Component {
 
   /// Moves the content by `delta` canvas units, kept inside its scrollable range.
   void scrollBy(Vector2 delta);
+  /// Keeps the content inside its range after code has placed it.
+  void Update() override { scrollBy({0, 0}); }
 };
 
 }  // namespace engine

@@ -1,0 +1,7 @@
+#include "ads/FullBanner.h"
+
+#include "platform/Outbox.h"
+
+void FullBanner::showInterstitial() { engine::Outbox::record("FullBanner.showInterstitial"); }
+
+void FullBanner::showInterstitialOneTime() { engine::Outbox::record("FullBanner.showInterstitialOneTime"); }

@@ -1,0 +1,26 @@
+#include "core/BackButton.h"
+
+#include "core/SceneManagerOrvel.h"
+#include "platform/Application.h"
+#include "platform/Input.h"
+
+void BackButton::Start() {
+  if (engine::Button* button = ButtonBack.get()) {
+    engine::Ref<BackButton> self(this);
+    button->onClick.AddListener([self] {
+      if (BackButton* back = self.get()) back->DoBack();
+    });
+  }
+}
+
+void BackButton::Update() {
+  if (engine::Input::backKeyDown()) DoBack();
+}
+
+void BackButton::DoBack() {
+  if (!isQuitOnBack) {
+    SceneManagerOrvel::openSceneStatic(scene);
+  } else if (!engine::Application::isEditor()) {
+    engine::Application::Quit();
+  }
+}

@@ -1,0 +1,34 @@
+#include "core/CoinsHelper.h"
+
+#include "platform/KeyValueStore.h"
+
+using engine::KeyValueStore;
+
+engine::Ref<engine::Text>& CoinsHelper::textCoinsStatic() {
+  static engine::Ref<engine::Text> registered;
+  return registered;
+}
+
+void CoinsHelper::Awake() {
+  textCoinsStatic() = TextCoins;
+  updateCoins();
+}
+
+int CoinsHelper::getCoins() { return KeyValueStore::GetInt(gameCoins, 0); }
+std::string CoinsHelper::getCoinsString() { return std::to_string(getCoins()); }
+void CoinsHelper::saveCoins(int coins) { KeyValueStore::SetInt(gameCoins, coins); }
+bool CoinsHelper::haveCoins(int coins) { return getCoins() >= coins; }
+
+void CoinsHelper::upCoins(int coins) {
+  saveCoins(coins + getCoins());
+  updateCoins();
+}
+
+void CoinsHelper::downCoins(int coins) {
+  saveCoins(getCoins() - coins);
+  updateCoins();
+}
+
+void CoinsHelper::updateCoins() {
+  if (engine::Text* label = textCoinsStatic().get()) label->text = getCoinsString();
+}

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <string>
+
+#include "platform/Component.h"
+#include "platform/Object.h"
+#include "platform/Text.h"
+
+/// The player's coins, kept in the settings store under "game_coins", read and written at
+/// every use and never cached, shown on the label of the wallet component created last.
+class CoinsHelper : public engine::Component {
+ public:
+  static constexpr const char* gameCoins = "game_coins";
+
+  /// The label this scene uses for the balance.
+  engine::Ref<engine::Text> TextCoins;
+
+  void Awake() override;
+
+  static int getCoins();
+  static std::string getCoinsString();
+  static void saveCoins(int coins);
+  static bool haveCoins(int coins);
+  static void upCoins(int coins);
+  static void downCoins(int coins);
+  /// The registered label shows the balance.
+  static void updateCoins();
+
+ private:
+  static engine::Ref<engine::Text>& textCoinsStatic();
+};

@@ -1,0 +1,7 @@
+#include "core/SceneManagerOrvel.h"
+
+#include "platform/SceneManager.h"
+
+void SceneManagerOrvel::openSceneStatic(const std::string& scene) { engine::SceneManager::LoadScene(scene); }
+void SceneManagerOrvel::openScene(const std::string& scene) { openSceneStatic(scene); }
+std::string SceneManagerOrvel::loadedLevelName() { return engine::SceneManager::activeSceneName(); }

@@ -1,0 +1,22 @@
+#pragma once
+
+#include "platform/Math.h"
+
+/// The game's colours, shared by the scenes.
+namespace palette {
+inline constexpr engine::Color kNight{0.078f, 0.102f, 0.165f, 1};
+inline constexpr engine::Color kPanelDark{0.12f, 0.17f, 0.26f, 0.92f};
+inline constexpr engine::Color kButtonDark{0.16f, 0.23f, 0.34f, 1};
+inline constexpr engine::Color kBackdrop{0, 0, 0, 0.62f};
+inline constexpr engine::Color kText{0.96f, 0.97f, 1, 1};
+inline constexpr engine::Color kTextSoft{0.74f, 0.79f, 0.88f, 1};
+inline constexpr engine::Color kTextDark{0.08f, 0.1f, 0.16f, 1};
+inline constexpr engine::Color kTextSoftDark{0.3f, 0.34f, 0.42f, 1};
+inline constexpr engine::Color kTextOnAccent{1, 1, 1, 1};
+inline constexpr engine::Color kAmber{1, 0.72f, 0.1f, 1};
+inline constexpr engine::Color kOrange{0.87f, 0.4f, 0.12f, 1};
+inline constexpr engine::Color kRedButton{0.74f, 0.22f, 0.17f, 1};
+inline constexpr engine::Color kTeal{0.05f, 0.48f, 0.52f, 1};
+inline constexpr engine::Color kClock{1, 0.36f, 0.21f, 1};
+inline constexpr engine::Color kAlert{1, 0.55f, 0.45f, 1};
+}  // namespace palette

@@ -1,0 +1,13 @@
+#include "services/PlayGames.h"
+
+#include <string>
+
+#include "platform/Outbox.h"
+
+void PlayGames::unlockArchievement(int level) {
+  engine::Outbox::record("PlayGames.unlockArchievement", {std::to_string(level)});
+}
+
+void PlayGames::updateLeaderboard(int points) {
+  engine::Outbox::record("PlayGames.updateLeaderboard", {std::to_string(points)});
+}

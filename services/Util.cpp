@@ -1,0 +1,5 @@
+#include "services/Util.h"
+
+#include "platform/Outbox.h"
+
+void Util::SendEmail(const std::string& txtAdd) { engine::Outbox::record("Util.SendEmail", {txtAdd}); }
