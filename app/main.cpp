@@ -43,7 +43,12 @@ int main(int argc, char** argv) {
     headless = virtualClock.get();
     backend = std::move(virtualClock);
   } else {
-    backend = std::make_unique<WindowBackend>(line.windowWidth, line.windowHeight, line.fullscreen);
+    try {
+      backend = std::make_unique<WindowBackend>(line.windowWidth, line.windowHeight, line.fullscreen);
+    } catch (const std::exception& e) {
+      std::cerr << "krasp: cannot open the window: " << e.what() << "\nTry 'krasp --headless'.\n";
+      return 1;
+    }
   }
 
   registerScenes();
@@ -51,7 +56,11 @@ int main(int argc, char** argv) {
   GameLoop loop(*backend);
   if (line.drive) {
     Driver driver(loop, headless);
-    driver.run(std::cin, std::cout);
+    if (headless) {
+      driver.run(std::cin, std::cout);
+    } else {
+      driver.runAlongside(std::cin, std::cout);
+    }
   } else if (headless) {
     // Without a driver the virtual clock follows real time, so the game can be watched in
     // the log.

@@ -28,7 +28,33 @@ class Idioma : public engine::Component {
   static constexpr const char* IDIOMA = "IDIOMA";
   static constexpr const char* stringName = "string";
 
+  /// Tag to text for the language read last. Readings add and overwrite entries; nothing
+  /// removes them, so a tag missing from a later reading keeps its earlier text.
+  static inline std::map<std::string, std::string> translations;
+
   /// The stored code, "en" when none is stored.
   static std::string getIdioma();
   static bool isSavedIdioma();
+  /// Stores `idioma` and reads the translation table for it.
+  static void saveIdioma(const std::string& idioma);
+  /// Stores the code for the device language: ca, en, fr, de, hu, it, pt, ro and ru are
+  /// kept, every other language gives "es".
+  static void saveIdioma();
+  /// Reads the resource "string" for the current code into the table; a missing resource
+  /// leaves the table as it was.
+  static void updateTranslations();
+  /// The current language's text for `tag`, or the tag itself when it has none; "<br>"
+  /// becomes a line break.
+  static std::string getText(const std::string& tag);
+  /// `getText(tag)` in upper case.
+  static std::string getTextUp(const std::string& tag);
+  /// The column of `idioma` in the header line `txt` (case-insensitive), 1 when none names it.
+  static int getPosicioIdioma(const std::string& txt, const std::string& idioma);
+  /// Stores `lang`, reads its table and refreshes the active labels and buttons that carry
+  /// a `TextScript`.
+  static void changeLanguageStatic(const std::string& lang);
+
+  /// `changeLanguageStatic(lang)`, for binding to a control.
+  void changeLanguage(const std::string& lang);
+  void Start() override;
 };

@@ -2,11 +2,17 @@
 
 #include <cxxabi.h>
 
+#include <atomic>
+#include <deque>
+#include <mutex>
+#include <thread>
+
 #include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <typeinfo>
 
@@ -364,6 +370,48 @@ void Driver::run(std::istream& in, std::ostream& out) {
   while (!Application::isQuitRequested() && std::getline(in, line)) {
     for (const auto& answer : execute(line)) out << answer << '\n';
     out.flush();
+  }
+  Application::Quit();
+}
+
+void Driver::runAlongside(std::istream& in, std::ostream& out) {
+  struct Lines {
+    std::mutex mutex;
+    std::deque<std::string> queue;
+    bool ended = false;
+  };
+  auto lines = std::make_shared<Lines>();
+  // The reader may stay blocked on a line that never comes; it owns a share of the queue,
+  // so it is left to finish on its own when the game ends.
+  std::thread reader([lines, &in] {
+    std::string line;
+    while (std::getline(in, line)) {
+      std::lock_guard<std::mutex> lock(lines->mutex);
+      lines->queue.push_back(line);
+    }
+    std::lock_guard<std::mutex> lock(lines->mutex);
+    lines->ended = true;
+  });
+  reader.detach();
+  while (!Application::isQuitRequested()) {
+    std::optional<std::string> next;
+    bool ended = false;
+    {
+      std::lock_guard<std::mutex> lock(lines->mutex);
+      if (!lines->queue.empty()) {
+        next = std::move(lines->queue.front());
+        lines->queue.pop_front();
+      }
+      ended = lines->ended && lines->queue.empty() && !next;
+    }
+    if (next) {
+      for (const auto& answer : execute(*next)) out << answer << '\n';
+      out.flush();
+    } else if (ended) {
+      break;
+    } else {
+      loop_.runFrame();
+    }
   }
   Application::Quit();
 }

@@ -36,8 +36,12 @@ class Driver {
   void addCommand(const std::string& name, Command command);
   /// Runs one command line and returns its answer lines as written.
   std::vector<std::string> execute(const std::string& line);
-  /// Reads commands until `quit` or the end of the input, writing every answer.
+  /// Reads commands until `quit` or the end of the input, writing every answer. Between
+  /// commands no frame runs (the virtual clock waits for the script).
   void run(std::istream& in, std::ostream& out);
+  /// The same for a real-time window: a reader thread collects the lines and the window
+  /// keeps running frames while it waits for the next command.
+  void runAlongside(std::istream& in, std::ostream& out);
 
   /// A path from a scene root ("Canvas/CanvasGame/TextTime") or the name of an active
   /// object anywhere; null when nothing matches.

@@ -1,9 +1,21 @@
 #include "scenes/MainScene.h"
 
-#include <memory>
 #include <string>
 
+#include "core/AnswerKeys.h"
+#include "core/App.h"
+#include "core/CanvasGame.h"
+#include "core/CanvasSelectGame.h"
+#include "core/CoinsHelper.h"
+#include "core/GameControl.h"
+#include "core/GameControlPrefs.h"
+#include "language/Idioma.h"
+#include "language/TextToSpeechOrvel.h"
+#include "platform/AspectFitter.h"
+#include "platform/AudioSource.h"
 #include "platform/SceneManager.h"
+#include "platform/ScrollRect.h"
+#include "scenes/Palette.h"
 #include "scenes/SceneKit.h"
 
 using namespace engine;
@@ -11,27 +23,277 @@ using scenekit::Place;
 
 namespace {
 
-constexpr Color kBackground{0.09f, 0.11f, 0.16f, 1};
-constexpr Color kTitle{1.0f, 0.78f, 0.2f, 1};
-constexpr Color kButton{0.9f, 0.33f, 0.2f, 1};
-constexpr Color kWhite{1, 1, 1, 1};
+/// A centred element of the 1080 x 1920 frame: `x`, `y` from the frame's centre.
+Place centred(float x, float y, float width, float height) { return Place::at({0.5f, 0.5f}, {x, y}, {width, height}); }
 
-/// A first main screen: the title and a button that counts its presses.
-void buildMainScene(Scene& scene) {
-  scenekit::camera(scene, kBackground);
-  GameObject& canvas = scenekit::layer(scene, "Canvas");
-  GameObject& menu = canvas.addChild("CanvasMainMenu");
-  menu.transform().stretch();
-  scenekit::label(menu, "TextTitle", Place::band(0.75f, 0, 260), "Krasp", 200, kTitle).bold = true;
-  Text& status = scenekit::label(menu, "TextStatus", Place::band(0.5f, 120, 120), "Ready?", 64, kWhite);
-  Button& play = scenekit::button(menu, "ButtonPlay", Place::at({0.5f, 0.5f}, {0, -120}, {640, 180}), "Play",
-                                  kButton, kWhite);
-  auto presses = std::make_shared<int>(0);
-  Ref<Text> statusRef(&status);
-  play.onClick.AddListener([presses, statusRef] {
-    ++*presses;
-    if (Text* text = statusRef.get()) text->text = "Pressed " + std::to_string(*presses) + (*presses == 1 ? " time" : " times");
+/// A screen group spanning the frame, created hidden unless asked.
+GameObject& group(GameObject& frame, const std::string& name, bool active = false) {
+  GameObject& screen = frame.addChild(name, active);
+  screen.transform().stretch();
+  return screen;
+}
+
+Button& iconButton(GameObject& parent, const std::string& name, const Place& where, const std::string& icon) {
+  GameObject& object = scenekit::panel(parent, name, where, palette::kButtonDark, "button_round");
+  Button& button = object.AddComponent<Button>();
+  scenekit::panel(object, "Icon", Place::fill(28), Color::white(), icon);
+  return button;
+}
+
+Button& modeButton(GameObject& menu, const std::string& name, float y, const std::string& tag,
+                   const std::string& descriptionTag, Color color) {
+  Button& button = scenekit::button(menu, name, centred(0, y, 760, 170), tag, color, palette::kTextOnAccent, "button", 64);
+  if (Text* label = button.label()) {
+    label->bold = true;
+    scenekit::translated(*label, tag);
+  }
+  scenekit::translatedLabel(menu, name + "Description", centred(0, y - 120, 900, 60), descriptionTag, 38,
+                            palette::kTextSoft);
+  return button;
+}
+
+void buildMainMenu(GameObject& frame, GameControl& flow) {
+  GameObject& menu = group(frame, "CanvasMainMenu", true);
+  Text& title = scenekit::label(menu, "TextTitle", centred(0, 700, 1000, 240), "Krasp", 210, palette::kAmber);
+  title.bold = true;
+  scenekit::translatedLabel(menu, "TextSubtitle", centred(0, 540, 960, 120), "menu_subtitle", 44, palette::kText);
+  scenekit::panel(menu, "ImageLogo", centred(0, 250, 420, 390), Color::white(), "bomb").GetComponent<Image>()->preserveAspect =
+      true;
+
+  Ref<GameControl> control(&flow);
+  modeButton(menu, "ButtonMode10", -30, "10_bombs", "mode_10_desc", palette::kOrange)
+      .onClick.AddListener([control] { control->startGame(GameControlPrefs::MODE_10); });
+  modeButton(menu, "ButtonModeKrasp", -290, "mode_krasp", "mode_krasp_desc", palette::kRedButton)
+      .onClick.AddListener([control] { control->startGame(GameControlPrefs::MODE_KRASP); });
+  modeButton(menu, "ButtonLevels", -550, "levels", "levels_desc", palette::kTeal)
+      .onClick.AddListener([control] { control->setActiveCanvas(GameControl::CANVAS_SELECT_LEVEL); });
+
+  GameObject& wallet = scenekit::panel(menu, "PanelCoins", centred(330, 870, 340, 110), palette::kPanelDark, "button");
+  scenekit::panel(wallet, "ImageCoin", Place::at({0, 0.5f}, {60, 0}, {84, 84}), Color::white(), "coin");
+  Text& coins = scenekit::label(wallet, "TextCoins", Place::at({0.5f, 0.5f}, {40, 0}, {220, 90}), "0", 56,
+                                palette::kText, TextAnchor::MiddleLeft);
+  coins.bold = true;
+  menu.AddComponent<CoinsHelper>().TextCoins = &coins;
+
+  Text& missing = scenekit::label(menu, "TextNoQuestion", centred(0, 70, 960, 110), "", 40, palette::kAlert);
+  missing.gameObject().SetActive(false);
+}
+
+void buildLevelSelection(GameObject& frame, GameControl& flow) {
+  GameObject& selection = group(frame, "CanvasSelectGame");
+  CanvasSelectGame& ladder = selection.AddComponent<CanvasSelectGame>();
+  scenekit::translatedLabel(selection, "TextChooseLevel", centred(0, 860, 760, 120), "choose_level", 70, palette::kText)
+      .bold = true;
+  scenekit::translatedLabel(selection, "TextLevelsHint", centred(0, 760, 960, 70), "bombs_to_defuse", 36,
+                            palette::kTextSoft);
+  Ref<GameControl> control(&flow);
+  iconButton(selection, "ButtonBackMenu", centred(-440, 860, 130, 130), "back")
+      .onClick.AddListener([control] { control->setActiveCanvas(GameControl::CANVAS_MAINMENU); });
+
+  GameObject& view = scenekit::panel(selection, "ScrollView", centred(0, -60, 1000, 1560), palette::kPanelDark);
+  ScrollRect& scroll = view.AddComponent<ScrollRect>();
+  GameObject& content = view.addChild("ContentScroll");
+  constexpr int kRows = 13;
+  constexpr float kRowHeight = 260;
+  scenekit::place(content, {{0, 1}, {1, 1}, {0, 0}, {0, kRows * kRowHeight}, {0.5f, 1}});
+  scroll.content = &content;
+  ladder.contentScroll = &content;
+  for (int row = 0; row < kRows; ++row) {
+    GameObject& line = content.addChild("Row" + std::to_string(row + 1));
+    scenekit::place(line, {{0.5f, 1}, {0.5f, 1}, {0, -(kRowHeight / 2 + row * kRowHeight)}, {1000, kRowHeight}, {0.5f, 0.5f}});
+    for (int column = 0; column < 3; ++column) {
+      int level = row * 3 + column + 1;
+      Button& button = scenekit::button(line, "ButtonLevel" + std::to_string(level),
+                                        centred(-320.0f + 320.0f * static_cast<float>(column), 0, 280, 220),
+                                        std::to_string(level), palette::kTeal, Color::white(), "button", 96);
+      if (Text* label = button.label()) label->bold = true;
+      button.onClick.AddListener([control, level] { control->startGameLevel(level); });
+      ladder.buttons.emplace_back(&button);
+    }
+  }
+}
+
+Button& answerButton(GameObject& round, int position, float y) {
+  static const char* const kShapes[] = {"shape_blue", "shape_yellow", "shape_red", "shape_green"};
+  GameObject& object =
+      scenekit::panel(round, "ButtonAnswer" + std::to_string(position), centred(110, y, 820, 150), Color::white(),
+                      kShapes[position]);
+  Button& button = object.AddComponent<Button>();
+  Text& text = scenekit::label(object, "Text", Place{{0, 0}, {1, 1}, {70, 0}, {-200, -20}, {0.5f, 0.5f}}, "", 44,
+                               palette::kTextDark);
+  text.bestFit = true;
+  text.minFontSize = 22;
+  scenekit::label(object, "TextKey", Place::at({1, 0.5f}, {-44, 0}, {60, 60}), std::to_string(position + 1), 34,
+                  palette::kTextSoftDark);
+  return button;
+}
+
+void buildExitDialog(GameObject& round, CanvasGame& game) {
+  GameObject& dialog = round.addChild("DialogExit", false);
+  dialog.transform().stretch();
+  Image& backdrop = dialog.AddComponent<Image>();
+  backdrop.color = palette::kBackdrop;
+  backdrop.raycastTarget = true;
+  GameObject& panel = scenekit::panel(dialog, "ImageBackground", centred(0, 0, 900, 620), Color::white(), "panel");
+  scenekit::translatedLabel(panel, "TextTitle", Place::at({0.5f, 1}, {0, -90}, {820, 110}), "exit_title", 60,
+                            palette::kTextDark)
+      .bold = true;
+  scenekit::translatedLabel(panel, "TextMessage", Place::at({0.5f, 0.5f}, {0, 40}, {800, 160}), "exit_message", 42,
+                            palette::kTextSoftDark);
+  GameObject& buttons = panel.addChild("Buttons");
+  scenekit::place(buttons, Place::at({0.5f, 0}, {0, 120}, {820, 160}));
+  Ref<CanvasGame> roundRef(&game);
+  Ref<GameObject> dialogRef(&dialog);
+  Button& yes = scenekit::button(buttons, "ButtonExitYes", centred(-210, 0, 370, 140), "yes", palette::kRedButton,
+                                 palette::kTextOnAccent, "button");
+  scenekit::translated(*yes.label(), "yes");
+  yes.onClick.AddListener([roundRef, dialogRef] {
+    dialogRef->SetActive(false);
+    roundRef->buttonClickDialogExit();
   });
+  Button& no = scenekit::button(buttons, "ButtonExitNo", centred(210, 0, 370, 140), "no", palette::kTeal,
+                                palette::kTextOnAccent, "button");
+  scenekit::translated(*no.label(), "no");
+  no.onClick.AddListener([roundRef, dialogRef] {
+    dialogRef->SetActive(false);
+    roundRef->quitPause();
+  });
+}
+
+void buildRound(GameObject& frame, GameControl& flow) {
+  GameObject& round = group(frame, "CanvasGame");
+  CanvasGame& game = round.AddComponent<CanvasGame>();
+  game.gameControl = &flow;
+  game.velocityPoints = 18;  // canvas units per frame: the points reach the score in about a second
+  round.AddComponent<AudioSource>().clip = "cut";
+  AnswerKeys& keys = round.AddComponent<AnswerKeys>();
+
+  Ref<CanvasGame> control(&game);
+  Button& pause = iconButton(round, "ButtonPause", centred(-440, 870, 120, 120), "pause");
+  Button& sound = iconButton(round, "ButtonSound", centred(440, 870, 120, 120), "sound_off");
+  sound.onClick.AddListener([control] { control->buttonClickChangeSound(); });
+  game.imageSO = sound.gameObject().FindChild("Icon")->GetComponent<Image>();
+  game.spriteSo.name = "sound_on";
+  game.spriteNoSo.name = "sound_off";
+  Text& info = scenekit::label(round, "TextInfo", centred(0, 870, 640, 100), "", 56, palette::kAmber);
+  info.bold = true;
+  game.textInfo = &info;
+
+  GameObject& levelPanel = scenekit::panel(round, "PanelLevel", centred(-265, 755, 480, 100), palette::kPanelDark, "button");
+  scenekit::translatedLabel(levelPanel, "TextLevelCaption", Place{{0, 0}, {0.6f, 1}, {10, 0}, {0, 0}, {0.5f, 0.5f}}, "bomb",
+                            40, palette::kTextSoft, TextAnchor::MiddleRight);
+  Text& level = scenekit::label(levelPanel, "TextLevel", Place{{0.6f, 0}, {1, 1}, {0, 0}, {-20, 0}, {0.5f, 0.5f}}, "1", 54,
+                                palette::kText, TextAnchor::MiddleCenter);
+  level.bold = true;
+  game.textLevel = &level;
+  GameObject& scorePanel = scenekit::panel(round, "PanelScore", centred(265, 755, 480, 100), palette::kPanelDark, "button");
+  scenekit::translatedLabel(scorePanel, "TextScoreCaption", Place{{0, 0}, {0.5f, 1}, {10, 0}, {0, 0}, {0.5f, 0.5f}},
+                            "score", 40, palette::kTextSoft, TextAnchor::MiddleRight);
+  Text& score = scenekit::label(scorePanel, "TextScore", Place{{0.5f, 0}, {1, 1}, {0, 0}, {-20, 0}, {0.5f, 0.5f}}, "0", 54,
+                                palette::kAmber, TextAnchor::MiddleCenter);
+  score.bold = true;
+  game.textScore = &score;
+
+  GameObject& questionPanel = scenekit::panel(round, "PanelQuestion", centred(0, 545, 1010, 300), Color::white(), "panel");
+  Text& question = scenekit::label(questionPanel, "TextQuestion", Place::fill(30), "", 54, palette::kTextDark);
+  question.bestFit = true;
+  question.minFontSize = 26;
+  game.textQuestion = &question;
+  iconButton(questionPanel, "ButtonReportQuestion", Place::at({1, 1}, {-10, -10}, {84, 84}), "report")
+      .onClick.AddListener([flowRef = Ref<GameControl>(&flow)] { flowRef->sendQuestion(); });
+
+  GameObject& wires = round.addChild("BombaAmbCables");
+  wires.transform().stretch();
+  game.bombaAmbCables = &wires;
+  game.imageSonbra = scenekit::panel(wires, "ImageSonbra", centred(-300, -40, 480, 100), Color::white(), "bomb_shadow")
+                         .GetComponent<Image>();
+  GameObject& bombObject = scenekit::panel(wires, "Bomb", centred(-300, 183, 480, 446), Color::white(), "bomb");
+  game.bomb = bombObject.GetComponent<Image>();
+  // The clock sits on the bomb's display but is not part of the bomb, so that it still
+  // reads 00:00:00 while the bomb goes off.
+  Text& time = scenekit::label(wires, "TextTime", centred(-300, 166, 257, 86), "00:20:00", 58, palette::kClock);
+  time.bold = true;
+  game.textTime = &time;
+  static const char* const kWires[] = {"ThreadBlue", "ThreadYellow", "ThreadRed", "ThreadGreen"};
+  static const char* const kWirePictures[] = {"wire_blue", "wire_yellow", "wire_red", "wire_green"};
+  Ref<Image>* threads[] = {&game.threadBlue, &game.threadYellow, &game.threadRed, &game.threadGreen};
+  for (int i = 0; i < 4; ++i) {
+    *threads[i] = scenekit::panel(wires, kWires[i], centred(-380, -410, 160, 700), Color::white(), kWirePictures[i])
+                      .GetComponent<Image>();
+  }
+  GameObject& burst = scenekit::panel(wires, "KraspEfect", centred(-200, 183, 760, 760), Color::white(), "KraspEfect");
+  burst.AddComponent<AudioSource>().clip = "explosion";
+  burst.SetActive(false);
+  game.kraspEfect = burst.GetComponent<Image>();
+
+  Ref<Button>* answers[] = {&game.buttonAnswer0, &game.buttonAnswer1, &game.buttonAnswer2, &game.buttonAnswer3};
+  for (int i = 0; i < 4; ++i) {
+    Button& button = answerButton(round, i, -180.0f - 180.0f * static_cast<float>(i));
+    std::string position = std::to_string(i);
+    button.onClick.AddListener([control, position] { control->validate(position); });
+    *answers[i] = &button;
+    keys.answers[i] = &button;
+  }
+  game.imageShapeBlue.name = "shape_blue";
+  game.imageShapeYellow.name = "shape_yellow";
+  game.imageShapeRed.name = "shape_red";
+  game.imageShapeGreen.name = "shape_green";
+  game.imageShapeCorrect.name = "shape_cut";
+  game.imageShapeIncorrect.name = "shape_fatal";
+  game.imageCorrectBlue.name = "correct_blue";
+  game.imageCorrectYellow.name = "correct_yellow";
+  game.imageCorrectRed.name = "correct_red";
+  game.imageCorrectGreen.name = "correct_green";
+
+  Button& cut = scenekit::button(round, "ButtonCut", centred(290, 300, 380, 140), std::to_string(game.priceCut),
+                                 palette::kButtonDark, palette::kText, "button", 48);
+  scenekit::panel(cut.gameObject(), "Icon", Place::at({0, 0.5f}, {70, 0}, {96, 96}), Color::white(), "scissors");
+  Button& seconds = scenekit::button(round, "ButtonMesSegons", centred(290, 120, 380, 140),
+                                     std::to_string(game.priceMesSegons), palette::kButtonDark, palette::kText, "button", 48);
+  scenekit::panel(seconds.gameObject(), "Icon", Place::at({0, 0.5f}, {70, 0}, {96, 96}), Color::white(), "more_seconds");
+  for (Button* help : {&cut, &seconds}) {
+    if (Text* price = help->label()) {
+      price->alignment = TextAnchor::MiddleRight;
+      scenekit::panel(price->gameObject(), "Coin", Place::at({1, 0.5f}, {30, 0}, {56, 56}), Color::white(), "coin");
+      scenekit::place(price->gameObject(), Place{{0, 0}, {1, 1}, {-20, 0}, {-120, -20}, {0.5f, 0.5f}});
+    }
+  }
+
+  Text& points = scenekit::label(round, "TextNewPoints", centred(0, 0, 240, 90), "", 72, palette::kAmber);
+  points.bold = true;
+  points.gameObject().SetActive(false);
+  game.textNewPoints = &points;
+
+  buildExitDialog(round, game);
+  Ref<GameObject> dialog(round.FindChild("DialogExit"));
+  pause.onClick.AddListener([control, dialog] {
+    dialog->SetActive(true);
+    control->pause();
+  });
+}
+
+void buildMainScene(Scene& scene) {
+  scenekit::camera(scene, palette::kNight);
+  GameObject& controller = scene.createRoot("GameControl");
+  controller.AddComponent<App>();
+  controller.AddComponent<Idioma>();
+  controller.AddComponent<TextToSpeechOrvel>();
+  GameControl& flow = controller.AddComponent<GameControl>();
+
+  GameObject& canvas = scenekit::layer(scene, "Canvas");
+  scenekit::panel(canvas, "Background", Place::fill(), Color::white(), "background");
+  GameObject& frame = canvas.addChild("Frame");
+  frame.AddComponent<AspectFitter>();
+  buildMainMenu(frame, flow);
+  buildLevelSelection(frame, flow);
+  buildRound(frame, flow);
+
+  flow.canvasMainMenu = frame.FindChild("CanvasMainMenu");
+  flow.canvasSelectGame = frame.FindChild("CanvasSelectGame");
+  flow.canvasGame = frame.FindChild("CanvasGame");
+  if (GameObject* round = frame.FindChild("CanvasGame")) {
+    round->GetComponent<CanvasGame>()->textNoQuestion = frame.FindChild("CanvasMainMenu/TextNoQuestion")->GetComponent<Text>();
+  }
 }
 
 }  // namespace

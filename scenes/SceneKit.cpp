@@ -2,6 +2,7 @@
 
 #include "platform/Camera.h"
 #include "platform/Canvas.h"
+#include "language/TextScript.h"
 
 using namespace engine;
 
@@ -67,6 +68,19 @@ Button& button(GameObject& parent, const std::string& name, const Place& where, 
   Text& caption = label(object, "Text", Place::fill(16), text, fontSize, textColor);
   caption.bestFit = true;
   return pressable;
+}
+
+Text& translated(Text& text, const std::string& tag, bool upperCase) {
+  TextScript& script = text.gameObject().AddComponent<TextScript>();
+  script.tagName = tag;
+  script.mayusculas = upperCase;
+  text.text = tag;
+  return text;
+}
+
+Text& translatedLabel(GameObject& parent, const std::string& name, const Place& where, const std::string& tag,
+                      int fontSize, Color color, TextAnchor alignment) {
+  return translated(label(parent, name, where, tag, fontSize, color, alignment), tag);
 }
 
 }  // namespace scenekit

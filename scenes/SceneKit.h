@@ -45,4 +45,11 @@ engine::Button& button(engine::GameObject& parent, const std::string& name, cons
                        const std::string& text, engine::Color color, engine::Color textColor,
                        const std::string& picture = "", int fontSize = 56);
 
+/// Makes `text` show the translation of `tag` (through a TextScript on its object).
+engine::Text& translated(engine::Text& text, const std::string& tag, bool upperCase = false);
+/// A label that shows the translation of `tag`.
+engine::Text& translatedLabel(engine::GameObject& parent, const std::string& name, const Place& where,
+                              const std::string& tag, int fontSize, engine::Color color,
+                              engine::TextAnchor alignment = engine::TextAnchor::MiddleCenter);
+
 }  // namespace scenekit

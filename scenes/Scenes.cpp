@@ -1,5 +1,9 @@
 #include "scenes/Scenes.h"
 
+#include "scenes/FinishScene.h"
 #include "scenes/MainScene.h"
 
-void registerScenes() { registerMainScene(); }
+void registerScenes() {
+  registerMainScene();
+  registerFinishScene();
+}

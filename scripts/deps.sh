@@ -7,7 +7,7 @@ packages=(
   build-essential cmake ninja-build pkg-config git
   libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libsdl2-mixer-dev
   libsqlite3-dev libcurl4-openssl-dev libzip-dev zipcmp zipmerge ziptool libssl-dev openssl
-  libespeak-ng-dev espeak-ng-data
+  libespeak-ng-dev espeak-ng-data libicu-dev
   fonts-dejavu-core fonts-tlwg-garuda-ttf
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth python3 python3-cryptography

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+/// Unicode helpers for the translated texts, which are UTF-8 throughout.
+class Utf8 {
+ public:
+  /// The text with every ill-formed byte sequence replaced by U+FFFD.
+  static std::string sanitize(std::string_view bytes);
+  /// The text in upper case by the Unicode case mapping (accented Latin, Cyrillic, ...).
+  static std::string toUpper(std::string_view text);
+  /// The text without Unicode white space at both ends.
+  static std::string trim(std::string_view text);
+  /// True when the text is empty or white space only.
+  static bool isBlank(std::string_view text);
+};

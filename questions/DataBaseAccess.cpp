@@ -1,0 +1,169 @@
+#include "questions/DataBaseAccess.h"
+
+#include <sqlite3.h>
+
+#include <cctype>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <random>
+#include <stdexcept>
+#include <system_error>
+
+#include "core/AppParams.h"
+#include "language/Idioma.h"
+#include "platform/Application.h"
+#include "platform/Debug.h"
+#include "platform/KeyValueStore.h"
+#include "platform/PackageFile.h"
+#include "questions/QuestionPack.h"
+#include "questions/SqliteStatement.h"
+#include "questions/StringUtil.h"
+#include "questions/ZipArchive.h"
+
+using engine::Debug;
+using engine::KeyValueStore;
+
+namespace {
+
+void removeFile(const std::string& path) {
+  std::error_code error;
+  std::filesystem::remove(path, error);
+}
+
+bool fileExists(const std::string& path) {
+  std::error_code error;
+  return std::filesystem::exists(path, error);
+}
+
+/// The row at a random offset among the rows of difficulty at most `d`; nothing when none.
+std::optional<preguntes> drawRow(sqlite3* db, int d) {
+  SqliteStatement count(db, "SELECT COUNT(*) FROM preguntes WHERE dificultat <= ?");
+  count.bind(1, d);
+  const int rows = count.step() ? count.integer(0) : 0;
+  int index = 0;
+  if (rows > 0) index = std::uniform_int_distribution<int>(0, rows - 1)(StringUtil::rnd());
+  SqliteStatement select(db, "SELECT * FROM preguntes WHERE dificultat <= ? LIMIT 1 OFFSET ?");
+  select.bind(1, d);
+  select.bind(2, index);
+  if (!select.step()) return std::nullopt;
+  return QuestionPack::rowFrom(select);
+}
+
+}  // namespace
+
+void DataBaseAccess::ConnectionCloser::operator()(sqlite3* db) const { sqlite3_close_v2(db); }
+
+std::string DataBaseAccess::GetQuestion(int id) {
+  bool reinstalled = false;
+  while (true) {
+    const int d = getDificultat(id);
+    deleteDB();
+    try {
+      std::optional<preguntes> row;
+      {
+        Connection connection = getConnection();
+        row = drawRow(connection.get(), d);
+      }
+      if (!row) {
+        if (d == 1) {
+          Debug::LogError("No question of difficulty 1 in " + getDBName() + ": no question drawn");
+          return "";
+        }
+        id = 1;
+        continue;
+      }
+      row->shufleQuestion();
+      savePreguntaActual(row->shufledQuestion);
+      return row->shufledQuestion;
+    } catch (const std::exception& e) {
+      Debug::LogError("Question database " + getDBName() + " failed: " + e.what());
+      removeFile(getDBInstallPath());
+      if (reinstalled) {
+        Debug::LogError("Question database " + getDBName() + " is still unusable: no question drawn");
+        return "";
+      }
+      Debug::Log("Installing " + getDBName() + " again");
+      reinstalled = true;
+    }
+  }
+}
+
+int DataBaseAccess::getDificultat(int id) {
+  if (id <= 1) return 1;
+  if (id <= 4) return 2;
+  return 3;
+}
+
+DataBaseAccess::Connection DataBaseAccess::getConnection() {
+  const std::string installed = getDBInstallPath();
+  if (!fileExists(installed)) {
+    Debug::Log("Database not in Persistent path");
+    const std::string copy = getDBInstallPathZip();
+    const auto read = engine::PackageFile::read(engine::PackageFile::assetLocation(getDBNameZip()));
+    if (!read.bytes) {
+      Debug::Log(read.error);
+    } else {
+      std::ofstream out(copy, std::ios::binary | std::ios::trunc);
+      out.write(read.bytes->data(), static_cast<std::streamsize>(read.bytes->size()));
+      out.close();
+      if (!out) Debug::LogError("Cannot write " + copy);
+    }
+    Debug::Log("Database written");
+    if (fileExists(copy)) {
+      try {
+        ZipArchive::extractTo(copy, engine::Application::persistentDataPath());
+      } catch (const std::exception& e) {
+        Debug::LogError(e.what());
+      }
+      removeFile(copy);
+    }
+  }
+  sqlite3* db = nullptr;
+  const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;  // 6
+  const int result = sqlite3_open_v2(installed.c_str(), &db, flags, nullptr);
+  Connection connection(db);
+  if (result != SQLITE_OK) {
+    throw std::runtime_error("Cannot open " + installed + ": " + (db ? sqlite3_errmsg(db) : "out of memory"));
+  }
+  return connection;
+}
+
+void DataBaseAccess::deleteDB() {
+  if (!isDeleteBDD()) return;
+  if (fileExists(getDBInstallPath())) removeFile(getDBInstallPath());
+  saveDeleteDBB(1);
+}
+
+bool DataBaseAccess::isDeleteBDD() { return KeyValueStore::GetInt(AppParams::deleteDBB, 0) == 0; }
+
+void DataBaseAccess::saveDeleteDBB(int isDelete) { KeyValueStore::SetInt(AppParams::deleteDBB, isDelete); }
+
+std::string DataBaseAccess::getName() {
+  std::string name = Idioma::getIdioma();
+  for (char& c : name) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return name;
+}
+
+std::string DataBaseAccess::getDBName() { return getName() + ".rar"; }
+
+std::string DataBaseAccess::getDBNameZip() { return getName() + ".zip"; }
+
+std::string DataBaseAccess::getDBInstallPath() {
+  return engine::Application::persistentDataPath().string() + "/" + getDBName();
+}
+
+std::string DataBaseAccess::getDBInstallPathZip() {
+  return engine::Application::persistentDataPath().string() + "/" + getDBNameZip();
+}
+
+std::string DataBaseAccess::getPreguntaActual() { return KeyValueStore::GetString(QUESTION, ""); }
+
+void DataBaseAccess::savePreguntaActual(const std::string& pregunta) {
+  savePreguntaActual2(getPreguntaActual());
+  KeyValueStore::SetString(QUESTION, pregunta);
+}
+
+std::string DataBaseAccess::getPreguntaActual2() { return KeyValueStore::GetString(QUESTION2, ""); }
+
+void DataBaseAccess::savePreguntaActual2(const std::string& pregunta) { KeyValueStore::SetString(QUESTION2, pregunta); }

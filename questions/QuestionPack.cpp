@@ -1,0 +1,243 @@
+#include "questions/QuestionPack.h"
+
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <cctype>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <stdexcept>
+
+#include "questions/SqliteStatement.h"
+#include "questions/StringUtil.h"
+#include "questions/Utf8Codec.h"
+#include "questions/ZipArchive.h"
+
+namespace {
+
+struct DatabaseCloser {
+  void operator()(sqlite3* db) const { sqlite3_close_v2(db); }
+};
+using Database = std::unique_ptr<sqlite3, DatabaseCloser>;
+
+Database openMemory() {
+  sqlite3* db = nullptr;
+  if (sqlite3_open_v2(":memory:", &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK) {
+    const std::string message = db ? sqlite3_errmsg(db) : "out of memory";
+    sqlite3_close_v2(db);
+    throw std::runtime_error("Cannot open a database: " + message);
+  }
+  return Database(db);
+}
+
+/// A whole number in decimal with an optional sign, nothing else.
+bool parseInt(const std::string& text, int& value) {
+  if (text.empty() || text.size() > 9) return false;
+  std::size_t start = text[0] == '-' ? 1 : 0;
+  if (start == text.size()) return false;
+  for (std::size_t i = start; i < text.size(); ++i) {
+    if (!std::isdigit(static_cast<unsigned char>(text[i]))) return false;
+  }
+  value = std::stoi(text);
+  return true;
+}
+
+std::string readFile(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  if (!in) throw std::runtime_error("Cannot read " + file.string());
+  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+}  // namespace
+
+const std::vector<std::string>& QuestionPack::columns() {
+  static const std::vector<std::string> names = {"tema",      "dificultat", "pregunta",    "solucio", "resposta1",
+                                                 "resposta2", "resposta3",  "tematrivial", "mida"};
+  return names;
+}
+
+std::string QuestionPack::codeOf(const std::filesystem::path& file) {
+  std::string code = file.stem().string();
+  for (char& c : code) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return code;
+}
+
+std::vector<preguntes> QuestionPack::parseSource(const std::string& text, const std::string& fileName) {
+  std::vector<preguntes> rows;
+  const auto& names = columns();
+  std::size_t start = 0;
+  int number = 0;
+  bool header = false;
+  bool easy = false;
+  if (text.rfind("\xEF\xBB\xBF", 0) == 0) start = 3;
+  while (start < text.size()) {
+    auto end = text.find('\n', start);
+    if (end == std::string::npos) end = text.size();
+    std::string line = text.substr(start, end - start);
+    start = end + 1;
+    ++number;
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    const auto fail = [&](const std::string& reason) {
+      throw std::runtime_error(fileName + ":" + std::to_string(number) + ": " + reason);
+    };
+    if (!Utf8Codec::isValid(line)) fail("not valid UTF-8");
+    if (line.empty()) continue;
+    std::vector<std::string> fields = StringUtil::split(line, '\t');
+    if (fields.size() != names.size()) {
+      fail("expected " + std::to_string(names.size()) + " tab-separated columns, found " +
+           std::to_string(fields.size()));
+    }
+    for (auto& field : fields) field = StringUtil::trim(field);
+    if (!header) {
+      for (std::size_t i = 0; i < names.size(); ++i) {
+        if (fields[i] != names[i]) fail("header column " + std::to_string(i + 1) + " must be \"" + names[i] + "\"");
+      }
+      header = true;
+      continue;
+    }
+    for (std::size_t i = 0; i < names.size(); ++i) {
+      if (fields[i].find(';') != std::string::npos) fail("\";\" in column " + names[i]);
+    }
+    preguntes row;
+    row.tema = fields[0];
+    if (fields[1] != "1" && fields[1] != "2" && fields[1] != "3") {
+      fail("difficulty must be 1, 2 or 3, found \"" + fields[1] + "\"");
+    }
+    row.dificultat = fields[1][0] - '0';
+    row.pregunta = fields[2];
+    row.solucio = fields[3];
+    row.resposta1 = fields[4];
+    row.resposta2 = fields[5];
+    row.resposta3 = fields[6];
+    if (row.pregunta.empty()) fail("empty question");
+    for (std::size_t i = 3; i <= 6; ++i) {
+      if (fields[i].empty()) fail("empty answer in column " + names[i]);
+    }
+    for (std::size_t i = 3; i <= 6; ++i) {
+      for (std::size_t j = i + 1; j <= 6; ++j) {
+        if (fields[i] == fields[j]) fail("answers " + names[i] + " and " + names[j] + " are the same");
+      }
+    }
+    if (!parseInt(fields[7], row.tematrivial)) fail("column tematrivial must be a whole number");
+    if (!parseInt(fields[8], row.mida)) fail("column mida must be a whole number");
+    easy = easy || row.dificultat == 1;
+    rows.push_back(std::move(row));
+  }
+  if (!header) throw std::runtime_error(fileName + ":1: missing the header row");
+  if (!easy) throw std::runtime_error(fileName + ":" + std::to_string(number) + ": no question of difficulty 1");
+  return rows;
+}
+
+std::vector<preguntes> QuestionPack::readSource(const std::filesystem::path& source) {
+  return parseSource(readFile(source), source.string());
+}
+
+preguntes QuestionPack::encipher(const preguntes& clear) {
+  preguntes stored = clear;
+  stored.pregunta = StringUtil::EncryptUsernamePassword(clear.pregunta);
+  stored.solucio = StringUtil::EncryptUsernamePassword(clear.solucio);
+  stored.shufledQuestion.clear();
+  return stored;
+}
+
+preguntes QuestionPack::decipher(const preguntes& stored) {
+  preguntes clear = stored;
+  clear.pregunta = preguntes::getDecode(StringUtil::trim(stored.pregunta));
+  clear.solucio = preguntes::getDecode(StringUtil::trim(stored.solucio));
+  return clear;
+}
+
+std::string QuestionPack::databaseBytes(const std::vector<preguntes>& storedRows) {
+  Database db = openMemory();
+  SqliteStatement::execute(db.get(),
+                           "CREATE TABLE preguntes (tema TEXT, dificultat INTEGER, pregunta TEXT, solucio TEXT, "
+                           "resposta1 TEXT, resposta2 TEXT, resposta3 TEXT, tematrivial INTEGER, mida INTEGER)");
+  SqliteStatement::execute(db.get(), "BEGIN");
+  {
+    SqliteStatement insert(db.get(), "INSERT INTO preguntes VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)");
+    for (const preguntes& row : storedRows) {
+      insert.bind(1, row.tema);
+      insert.bind(2, row.dificultat);
+      insert.bind(3, row.pregunta);
+      insert.bind(4, row.solucio);
+      insert.bind(5, row.resposta1);
+      insert.bind(6, row.resposta2);
+      insert.bind(7, row.resposta3);
+      insert.bind(8, row.tematrivial);
+      insert.bind(9, row.mida);
+      insert.step();
+      insert.reset();
+    }
+  }
+  SqliteStatement::execute(db.get(), "COMMIT");
+  sqlite3_int64 size = 0;
+  std::unique_ptr<unsigned char, decltype(&sqlite3_free)> image(sqlite3_serialize(db.get(), "main", &size, 0),
+                                                                &sqlite3_free);
+  if (!image) throw std::runtime_error("Cannot serialize the question database");
+  return std::string(reinterpret_cast<const char*>(image.get()), static_cast<std::size_t>(size));
+}
+
+void QuestionPack::writeArchive(const std::filesystem::path& zip, const std::string& code,
+                                const std::vector<preguntes>& storedRows) {
+  ZipArchive::write(zip, {{code + ".rar", databaseBytes(storedRows)}});
+}
+
+void QuestionPack::build(const std::filesystem::path& source, const std::filesystem::path& zip) {
+  const std::vector<preguntes> clear = readSource(source);
+  std::vector<preguntes> stored;
+  stored.reserve(clear.size());
+  for (const preguntes& row : clear) stored.push_back(encipher(row));
+  writeArchive(zip, codeOf(source), stored);
+}
+
+std::vector<preguntes> QuestionPack::readRows(const std::filesystem::path& file) {
+  std::string image;
+  if (file.extension() == ".zip") {
+    const std::string wanted = codeOf(file) + ".rar";
+    const auto entries = ZipArchive::readAll(file);
+    auto found = std::find_if(entries.begin(), entries.end(), [&](const auto& e) { return e.name == wanted; });
+    if (found == entries.end()) {
+      found = std::find_if(entries.begin(), entries.end(), [](const auto& e) {
+        return e.name.size() > 4 && e.name.compare(e.name.size() - 4, 4, ".rar") == 0;
+      });
+    }
+    if (found == entries.end()) throw std::runtime_error(file.string() + " holds no question database");
+    image = found->data;
+  } else {
+    image = readFile(file);
+  }
+  Database db = openMemory();
+  auto* bytes = reinterpret_cast<unsigned char*>(image.data());
+  const auto size = static_cast<sqlite3_int64>(image.size());
+  if (sqlite3_deserialize(db.get(), "main", bytes, size, size, SQLITE_DESERIALIZE_READONLY) != SQLITE_OK) {
+    throw std::runtime_error("Cannot read the database in " + file.string() + ": " + sqlite3_errmsg(db.get()));
+  }
+  std::vector<preguntes> rows;
+  SqliteStatement select(db.get(), "SELECT * FROM preguntes");
+  while (select.step()) rows.push_back(rowFrom(select));
+  return rows;
+}
+
+preguntes QuestionPack::rowFrom(const SqliteStatement& statement) {
+  preguntes row;
+  for (int column = 0; column < statement.columnCount(); ++column) {
+    const std::string name = statement.columnName(column);
+    if (name == "tema") row.tema = statement.text(column);
+    else if (name == "dificultat") row.dificultat = statement.integer(column);
+    else if (name == "pregunta") row.pregunta = statement.text(column);
+    else if (name == "solucio") row.solucio = statement.text(column);
+    else if (name == "resposta1") row.resposta1 = statement.text(column);
+    else if (name == "resposta2") row.resposta2 = statement.text(column);
+    else if (name == "resposta3") row.resposta3 = statement.text(column);
+    else if (name == "tematrivial") row.tematrivial = statement.integer(column);
+    else if (name == "mida") row.mida = statement.integer(column);
+  }
+  return row;
+}
+
+std::string QuestionPack::sourceLine(const preguntes& row) {
+  return row.tema + "\t" + std::to_string(row.dificultat) + "\t" + row.pregunta + "\t" + row.solucio + "\t" +
+         row.resposta1 + "\t" + row.resposta2 + "\t" + row.resposta3 + "\t" + std::to_string(row.tematrivial) +
+         "\t" + std::to_string(row.mida);
+}

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <string>
+
+/// One quiz question as stored in the table `preguntes`: the question and right answer
+/// enciphered, the three wrong answers in clear, and the shuffled question string built
+/// from them.
+class preguntes {
+ public:
+  std::string tema;
+  int dificultat = 0;
+  std::string pregunta;
+  std::string solucio;
+  std::string resposta1;
+  std::string resposta2;
+  std::string resposta3;
+  int tematrivial = 0;
+  int mida = 0;
+  std::string shufledQuestion;
+
+  /// Fills `shufledQuestion` with "difficulty;question;a0;a1;a2;a3;position" in a new random
+  /// order. Throws when the question or the right answer cannot be decrypted.
+  void shufleQuestion();
+  /// "difficulty;question;right answer;wrong1;wrong2;wrong3" with the two texts decrypted.
+  std::string ToString() const;
+  /// The clear text of one enciphered field.
+  static std::string getDecode(const std::string& txt);
+};

@@ -1,0 +1,4 @@
+#pragma once
+
+/// "FinishScene": the result of a run and the way to the next one.
+void registerFinishScene();

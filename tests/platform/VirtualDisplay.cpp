@@ -1,0 +1,113 @@
+#include "tests/platform/VirtualDisplay.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/prctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <sstream>
+#include <thread>
+
+namespace {
+
+std::string findOnPath(const std::string& program) {
+  const char* path = std::getenv("PATH");
+  std::istringstream folders(path ? path : "/usr/bin:/bin");
+  std::string folder;
+  while (std::getline(folders, folder, ':')) {
+    auto candidate = std::filesystem::path(folder.empty() ? "." : folder) / program;
+    if (access(candidate.c_str(), X_OK) == 0) return candidate.string();
+  }
+  return {};
+}
+
+std::filesystem::path socketOf(int number) { return "/tmp/.X11-unix/X" + std::to_string(number); }
+
+}  // namespace
+
+VirtualDisplay::~VirtualDisplay() { stop(); }
+
+bool VirtualDisplay::start(std::string& why) {
+  std::string xvfb = findOnPath("Xvfb");
+  if (xvfb.empty()) {
+    why = "Xvfb is not installed (Debian packages xvfb and xauth), so the real window cannot be tested";
+    return false;
+  }
+  for (int number = 91; number < 200; ++number) {
+    std::error_code error;
+    if (std::filesystem::exists(socketOf(number), error) ||
+        std::filesystem::exists("/tmp/.X" + std::to_string(number) + "-lock", error)) {
+      continue;
+    }
+    if (launch(xvfb, number)) {
+      number_ = number;
+      setenv("DISPLAY", (":" + std::to_string(number)).c_str(), 1);
+      unsetenv("WAYLAND_DISPLAY");
+      return true;
+    }
+  }
+  why = "no display from :91 to :199 could be started with Xvfb";
+  return false;
+}
+
+bool VirtualDisplay::launch(const std::string& xvfb, int number) {
+  int ready[2];
+  if (pipe(ready) != 0) return false;
+  pid_t child = fork();
+  if (child < 0) {
+    close(ready[0]);
+    close(ready[1]);
+    return false;
+  }
+  if (child == 0) {
+    prctl(PR_SET_PDEATHSIG, SIGTERM);  // no X server outlives a crashed test
+    close(ready[0]);
+    int quiet = open("/dev/null", O_WRONLY);
+    if (quiet >= 0) {
+      dup2(quiet, STDOUT_FILENO);
+      dup2(quiet, STDERR_FILENO);
+    }
+    std::string display = ":" + std::to_string(number), fd = std::to_string(ready[1]);
+    execl(xvfb.c_str(), "Xvfb", display.c_str(), "-nolisten", "tcp", "-screen", "0", "1280x1024x24", "-displayfd",
+          fd.c_str(), static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  close(ready[1]);
+  // Xvfb writes its display number once it accepts clients; it closes the pipe when it fails.
+  pollfd waiting{ready[0], POLLIN, 0};
+  char written[16] = {};
+  bool started =
+      poll(&waiting, 1, 15000) > 0 && read(ready[0], written, sizeof written - 1) > 0 && std::atoi(written) == number;
+  close(ready[0]);
+  for (int tries = 0; started && tries < 100 && !std::filesystem::exists(socketOf(number)); ++tries) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  if (started && std::filesystem::exists(socketOf(number))) {
+    pid_ = child;
+    return true;
+  }
+  kill(child, SIGTERM);
+  waitpid(child, nullptr, 0);
+  return false;
+}
+
+void VirtualDisplay::stop() {
+  if (pid_ <= 0) return;
+  kill(pid_, SIGTERM);
+  int status = 0;
+  for (int tries = 0; tries < 100; ++tries) {
+    if (waitpid(pid_, &status, WNOHANG) == pid_) {
+      pid_ = -1;
+      return;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  kill(pid_, SIGKILL);
+  waitpid(pid_, &status, 0);
+  pid_ = -1;
+}
