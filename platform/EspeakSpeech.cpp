@@ -154,6 +154,17 @@ void EspeakSpeech::State::run() {
   }
 }
 
+EspeakSpeech::EngineState EspeakSpeech::engineState() {
+  Synthesiser& synth = synthesiser();
+  std::lock_guard lock(synth.mutex);
+  switch (synth.status) {
+    case Synthesiser::Status::Ready: return EngineState::Ready;
+    case Synthesiser::Status::Failed: return EngineState::Failed;
+    case Synthesiser::Status::NotStarted: break;
+  }
+  return EngineState::NotStarted;
+}
+
 EspeakSpeech::EspeakSpeech() : state_(std::make_unique<State>()) {}
 
 EspeakSpeech::~EspeakSpeech() {

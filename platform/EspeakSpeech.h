@@ -25,6 +25,10 @@ class EspeakSpeech : public SpeechService {
     std::string voiceLanguage;
   };
 
+  /// Whether espeak-ng has been started in this process (it starts at the first synthesis).
+  enum class EngineState { NotStarted, Ready, Failed };
+  static EngineState engineState();
+
   EspeakSpeech();
   ~EspeakSpeech() override;
   EspeakSpeech(const EspeakSpeech&) = delete;

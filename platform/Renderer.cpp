@@ -293,7 +293,8 @@ const TextureCache::Entry* Renderer::Impl::textTexture(const std::string& text, 
 }
 
 int Renderer::Impl::fittedSize(const Text& text, const SDL_FRect& rect, int size, int wrapWidth, int align) {
-  int smallest = std::max(1, static_cast<int>(std::lround(static_cast<float>(text.minFontSize) * layout.scale)));
+  float objectScale = std::fabs(text.transform().lossyScale().y);
+  int smallest = std::max(1, static_cast<int>(std::lround(static_cast<float>(text.minFontSize) * layout.scale * objectScale)));
   if (smallest >= size) return size;
   SDL_Rect box = snapped(rect);
   std::string memo = std::to_string(size) + ":" + std::to_string(smallest) + ":" + std::to_string(wrapWidth) + ":" +
@@ -316,7 +317,9 @@ int Renderer::Impl::fittedSize(const Text& text, const SDL_FRect& rect, int size
 
 void Renderer::Impl::drawText(const Text& text, const SDL_FRect& rect) {
   if (text.color.a <= 0) return;
-  int size = std::max(1, static_cast<int>(std::lround(static_cast<float>(text.fontSize) * layout.scale)));
+  // Labels scale with their objects, like the rectangles they sit in.
+  float objectScale = std::fabs(text.transform().lossyScale().y);
+  int size = std::max(1, static_cast<int>(std::lround(static_cast<float>(text.fontSize) * layout.scale * objectScale)));
   int wrapWidth = text.wrap ? std::max(1, static_cast<int>(std::lround(rect.w))) : 0;
   int align = horizontalAlign(text.alignment);
   if (text.bestFit) size = fittedSize(text, rect, size, wrapWidth, align);

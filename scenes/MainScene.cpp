@@ -211,8 +211,10 @@ void buildRound(GameObject& frame, GameControl& flow) {
   game.bomb = bombObject.GetComponent<Image>();
   // The clock sits on the bomb's display but is not part of the bomb, so that it still
   // reads 00:00:00 while the bomb goes off.
-  Text& time = scenekit::label(wires, "TextTime", centred(-300, 166, 257, 86), "00:20:00", 58, palette::kClock);
+  Text& time = scenekit::label(wires, "TextTime", centred(-300, 166, 257, 86), "00:20:00", 50, palette::kClock);
   time.bold = true;
+  time.wrap = false;
+  time.bestFit = true;
   game.textTime = &time;
   static const char* const kWires[] = {"ThreadBlue", "ThreadYellow", "ThreadRed", "ThreadGreen"};
   static const char* const kWirePictures[] = {"wire_blue", "wire_yellow", "wire_red", "wire_green"};
