@@ -1,9 +1,74 @@
 #include "core/CanvasFinish.h"
 
+#include <cstdint>
+#include <string>
+
+#include "core/CanvasGame.h"
+#include "core/CoinsHelper.h"
 #include "core/GameControl.h"
+#include "core/GameControlPrefs.h"
 #include "core/SceneManagerOrvel.h"
+#include "language/Idioma.h"
+#include "platform/Application.h"
+#include "services/GPSID.h"
+#include "services/PlayGames.h"
+#include "services/Util.h"
+
+namespace {
+
+void replaceAll(std::string& text, const std::string& from, const std::string& to) {
+  for (auto at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size())) {
+    text.replace(at, from.size(), to);
+  }
+}
+
+}  // namespace
+
+int CanvasFinish::coinsFor(int defused) {
+  // Past 21 bombs the doubling term only grows, so it is never the smaller one.
+  std::int64_t doubling = defused / 3 >= 40 ? INT64_MAX : 3LL << (defused / 3);
+  std::int64_t linear = 15LL * defused;
+  std::int64_t coins = linear < doubling ? linear : doubling;
+  return coins > INT32_MAX ? INT32_MAX : static_cast<int>(coins);
+}
+
+void CanvasFinish::Start() {
+  int success = GameControlPrefs::getLevelSuccess();
+  if (engine::Text* label = textSuccess.get()) label->text = std::to_string(success);
+  if (engine::Text* label = textScore.get()) label->text = std::to_string(GameControlPrefs::getScore());
+  PlayGames::updateLeaderboard(GameControlPrefs::isModeLevels() ? success : GameControlPrefs::getScore());
+  int coins = coinsFor(success);
+  if (engine::Text* label = textCoins.get()) label->text = "+" + std::to_string(coins);
+  CoinsHelper::upCoins(coins);
+  if (GameControlPrefs::isModeLevels() && CanvasGame::estaDesactivada) {
+    if (engine::Text* line = textResument.get()) {
+      line->text = Idioma::getText("nivel_completado");
+      line->gameObject().SetActive(true);
+    }
+  }
+}
 
 void CanvasFinish::ButtonNext() {
   GameControl::isGame = true;
   SceneManagerOrvel::openSceneStatic("MainScene");
+}
+
+void CanvasFinish::openLeaderBoard() {
+  if (GameControlPrefs::isMode10()) {
+    PlayGames::showLeaderBoard(GPSID::leaderboard_10__puntos_mximos);
+  } else if (GameControlPrefs::isModeKrasp()) {
+    PlayGames::showLeaderBoard(GPSID::leaderboard_puntos_mximos);
+  } else if (GameControlPrefs::isModeLevels()) {
+    PlayGames::showLeaderBoard(GPSID::leaderboard_bombas_desactivadas);
+  }
+}
+
+void CanvasFinish::openAchivements() { PlayGames::showArchivementsStatic(); }
+
+void CanvasFinish::sharePoints() {
+  std::string txt = Idioma::getText("compartir_punts");
+  replaceAll(txt, "#points", textScore ? textScore->text : std::string());
+  replaceAll(txt, "#nbombs", textSuccess ? textSuccess->text : std::string());
+  replaceAll(txt, "#appname", engine::Application::productName());
+  Util::share(txt);
 }

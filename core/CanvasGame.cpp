@@ -1,10 +1,12 @@
 #include "core/CanvasGame.h"
 
 #include <cmath>
+#include <random>
 #include <cstdlib>
 #include <vector>
 
 #include "core/CanvasSelectGame.h"
+#include "core/CoinsHelper.h"
 #include "core/GameControl.h"
 #include "core/GameControlPrefs.h"
 #include "core/NumberText.h"
@@ -13,6 +15,7 @@
 #include "platform/Time.h"
 #include "questions/DataBaseAccess.h"
 #include "questions/StringUtil.h"
+#include "services/Util.h"
 #include "toolkit/Logs.h"
 
 using engine::Button;
@@ -118,13 +121,14 @@ void CanvasGame::loadNewQuestion() {
 }
 
 void CanvasGame::leaveForUndrawableQuestion() {
-  // The bomb could not be shown: the run's counters go back to where they stood.
+  // The bomb could not be shown: the run's counters go back to where they stood, and the
+  // main menu says why the run ended. The toast is timed by the main menu's wallet, since
+  // this round is hidden.
   GameControlPrefs::setLevel(GameControlPrefs::getLevel() - 1);
-  if (GameControl* flow = gameControl.get()) flow->setActiveCanvas(GameControl::CANVAS_MAINMENU);
-  if (Text* message = textNoQuestion.get()) {
-    message->text = Idioma::getText("question_unavailable");
-    message->gameObject().SetActive(true);
-  }
+  GameControl* flow = gameControl.get();
+  if (flow) flow->setActiveCanvas(GameControl::CANVAS_MAINMENU);
+  engine::Component* timer = flow && flow->canvasMainMenu ? flow->canvasMainMenu->GetComponent<CoinsHelper>() : nullptr;
+  Util::showToast(timer ? timer : static_cast<engine::Component*>(flow), Idioma::getText("question_unavailable"), 3.0f);
 }
 
 Sequence CanvasGame::startTime() {
@@ -374,4 +378,38 @@ Sequence CanvasGame::parpadeix(engine::Ref<GameObject> go, int voltes, float tem
     co_await wait(static_cast<double>(temps));
     if (GameObject* object = go.get()) object->SetActive(i % 2 == 1);
   }
+}
+
+void CanvasGame::downCoins(int coins) { CoinsHelper::downCoins(this, coins); }
+
+void CanvasGame::buttonClickCut() {
+  if (!isTime) return;
+  if (!CoinsHelper::haveCoins(priceCut)) {
+    Util::showToast(this, Idioma::getText("no_coins2"), kShortageToastSeconds);
+    return;
+  }
+  if (bombIsDesactivated() || isValidating) return;
+  downCoins(priceCut);
+  std::vector<std::string> candidates;
+  for (const char* pos : kPositions) {
+    Button* button = getButtonAnswer(pos);
+    if (!GameControlPrefs::isCorrectAnswer(pos) && button && button->interactable) candidates.emplace_back(pos);
+  }
+  if (candidates.empty()) return;
+  std::uniform_int_distribution<std::size_t> pick(0, candidates.size() - 1);
+  validate(candidates[pick(StringUtil::rnd())]);
+}
+
+void CanvasGame::buttonClickMesSegons() {
+  if (!CoinsHelper::haveCoins(priceMesSegons)) {
+    Util::showToast(this, Idioma::getText("no_coins2"), kShortageToastSeconds);
+    return;
+  }
+  downCoins(priceMesSegons);
+  seconds += 20;
+  if (seconds > 60) {
+    minutes += std::floor(seconds / 60);
+    seconds = std::fmod(seconds, 60.0f);
+  }
+  if (Text* clock = textTime.get()) StartSequence(parpadeix(&clock->gameObject(), 3, 0.2f));
 }

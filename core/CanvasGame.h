@@ -56,8 +56,6 @@ class CanvasGame : public engine::Component {
   bool isValidating = false;
   int priceCut = 20;
   int priceMesSegons = 10;
-  /// Where the main menu tells the player that no question could be drawn.
-  engine::Ref<engine::Text> textNoQuestion;
 
   /// The current bomb's time is over or it is defused: blocks a second time-out.
   static inline bool isGameOver = false;
@@ -89,6 +87,15 @@ class CanvasGame : public engine::Component {
   engine::Sequence parpadeix(engine::Ref<engine::GameObject> go, int voltes, float temps);
   /// The points a wrong wire cut now scores.
   int pointsForCut() const;
+
+  /// The cut help: for `priceCut` coins one wrong, still cuttable wire is cut as the
+  /// player's own cut would be.
+  void buttonClickCut();
+  /// The more-seconds help: for `priceMesSegons` coins the clock gains 20 seconds.
+  void buttonClickMesSegons();
+  /// Pays from the wallet with the "- N" toast, timed by this round.
+  void downCoins(int coins);
+  static constexpr float kShortageToastSeconds = 1.5f;
 
   /// The clock as shown: "{0:00}:{1:00}:{2:00}" with minutes, seconds and hundredths.
   static std::string clockText(float minutes, float seconds, float miliseconds);

@@ -1,6 +1,7 @@
 #include "core/CoinsHelper.h"
 
 #include "platform/KeyValueStore.h"
+#include "services/Util.h"
 
 using engine::KeyValueStore;
 
@@ -14,6 +15,11 @@ void CoinsHelper::Awake() {
   updateCoins();
 }
 
+void CoinsHelper::OnEnable() {
+  textCoinsStatic() = TextCoins;
+  updateCoins();
+}
+
 int CoinsHelper::getCoins() { return KeyValueStore::GetInt(gameCoins, 0); }
 std::string CoinsHelper::getCoinsString() { return std::to_string(getCoins()); }
 void CoinsHelper::saveCoins(int coins) { KeyValueStore::SetInt(gameCoins, coins); }
@@ -22,6 +28,16 @@ bool CoinsHelper::haveCoins(int coins) { return getCoins() >= coins; }
 void CoinsHelper::upCoins(int coins) {
   saveCoins(coins + getCoins());
   updateCoins();
+}
+
+void CoinsHelper::upCoins(engine::Component* mb, int coins) {
+  Util::showToast(mb, "+ " + std::to_string(coins), kToastSeconds);
+  upCoins(coins);
+}
+
+void CoinsHelper::downCoins(engine::Component* mb, int coins) {
+  Util::showToast(mb, "- " + std::to_string(coins), kToastSeconds);
+  downCoins(coins);
 }
 
 void CoinsHelper::downCoins(int coins) {

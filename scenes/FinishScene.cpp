@@ -2,6 +2,7 @@
 
 #include "core/BackButton.h"
 #include "core/CanvasFinish.h"
+#include "core/CoinsHelper.h"
 #include "language/Idioma.h"
 #include "platform/AspectFitter.h"
 #include "platform/SceneManager.h"
@@ -15,6 +16,24 @@ namespace {
 
 Place centred(float x, float y, float width, float height) { return Place::at({0.5f, 0.5f}, {x, y}, {width, height}); }
 
+/// A result row: a translated caption on the left and the value label on the right.
+Text& resultRow(GameObject& screen, const std::string& name, const std::string& captionTag, float y, Color valueColor) {
+  GameObject& row = scenekit::panel(screen, name + "Row", centred(0, y, 900, 140), palette::kPanelDark, "button");
+  scenekit::translatedLabel(row, name + "Caption", Place{{0, 0}, {0.62f, 1}, {20, 0}, {-40, 0}, {0.5f, 0.5f}}, captionTag,
+                            46, palette::kTextSoft, TextAnchor::MiddleLeft);
+  Text& value = scenekit::label(row, name, Place{{0.62f, 0}, {1, 1}, {-20, 0}, {-40, 0}, {0.5f, 0.5f}}, "0", 72,
+                                valueColor, TextAnchor::MiddleRight);
+  value.bold = true;
+  return value;
+}
+
+Button& actionButton(GameObject& screen, const std::string& name, const Place& where, const std::string& tag,
+                     Color color, int fontSize) {
+  Button& button = scenekit::button(screen, name, where, tag, color, palette::kTextOnAccent, "button", fontSize);
+  scenekit::translated(*button.label(), tag);
+  return button;
+}
+
 void buildFinishScene(Scene& scene) {
   scenekit::camera(scene, palette::kNight);
   scene.createRoot("Languages").AddComponent<Idioma>();
@@ -24,17 +43,35 @@ void buildFinishScene(Scene& scene) {
   frame.AddComponent<AspectFitter>();
   GameObject& screen = frame.addChild("CanvasFinish");
   screen.transform().stretch();
+
+  GameObject& wallet = scenekit::panel(screen, "PanelCoins", centred(330, 870, 340, 110), palette::kPanelDark, "button");
+  scenekit::panel(wallet, "ImageCoin", Place::at({0, 0.5f}, {60, 0}, {84, 84}), Color::white(), "coin");
+  Text& balance = scenekit::label(wallet, "TextBalance", Place::at({0.5f, 0.5f}, {40, 0}, {220, 90}), "0", 56,
+                                  palette::kText, TextAnchor::MiddleLeft);
+  balance.bold = true;
+  wallet.AddComponent<CoinsHelper>().TextCoins = &balance;
+
+  scenekit::translatedLabel(screen, "TextTitle", centred(0, 680, 1000, 200), "results", 110, palette::kAmber).bold = true;
   CanvasFinish& finish = screen.AddComponent<CanvasFinish>();
-  scenekit::translatedLabel(screen, "TextTitle", centred(0, 700, 1000, 200), "results", 110, palette::kAmber).bold = true;
+  finish.textSuccess = &resultRow(screen, "TextSuccess", "bombs_defused", 420, palette::kText);
+  finish.textScore = &resultRow(screen, "TextScore", "points", 250, palette::kAmber);
+  finish.textCoins = &resultRow(screen, "TextCoins", "coins_earned", 80, palette::kAmber);
+  Text& resument = scenekit::label(screen, "TextResument", centred(0, 540, 960, 100), "", 60, palette::kTeal);
+  resument.bold = true;
+  resument.color = {0.49f, 1, 0.7f, 1};
+  resument.gameObject().SetActive(false);
+  finish.textResument = &resument;
 
   Ref<CanvasFinish> finishRef(&finish);
-  Button& next = scenekit::button(screen, "ButtonNext", centred(0, -400, 760, 180), "next", palette::kOrange,
-                                  palette::kTextOnAccent, "button", 64);
-  scenekit::translated(*next.label(), "next");
-  next.onClick.AddListener([finishRef] { finishRef->ButtonNext(); });
-  Button& back = scenekit::button(screen, "ButtonBack", centred(0, -640, 760, 150), "main_menu", palette::kButtonDark,
-                                  palette::kText, "button", 52);
-  scenekit::translated(*back.label(), "main_menu");
+  actionButton(screen, "ButtonNext", centred(0, -170, 760, 180), "next", palette::kOrange, 64)
+      .onClick.AddListener([finishRef] { finishRef->ButtonNext(); });
+  actionButton(screen, "ButtonLeaderBoard", centred(-250, -380, 480, 150), "leaderboard", palette::kTeal, 46)
+      .onClick.AddListener([finishRef] { finishRef->openLeaderBoard(); });
+  actionButton(screen, "ButtonAchievements", centred(250, -380, 480, 150), "achievements", palette::kTeal, 46)
+      .onClick.AddListener([finishRef] { finishRef->openAchivements(); });
+  actionButton(screen, "ButtonShare", centred(0, -560, 760, 150), "share", palette::kButtonDark, 52)
+      .onClick.AddListener([finishRef] { finishRef->sharePoints(); });
+  Button& back = actionButton(screen, "ButtonBack", centred(0, -740, 760, 150), "main_menu", palette::kButtonDark, 52);
   screen.AddComponent<BackButton>().ButtonBack = &back;
 }
 

@@ -74,9 +74,6 @@ void buildMainMenu(GameObject& frame, GameControl& flow) {
                                 palette::kText, TextAnchor::MiddleLeft);
   coins.bold = true;
   menu.AddComponent<CoinsHelper>().TextCoins = &coins;
-
-  Text& missing = scenekit::label(menu, "TextNoQuestion", centred(0, 70, 960, 110), "", 40, palette::kAlert);
-  missing.gameObject().SetActive(false);
 }
 
 void buildLevelSelection(GameObject& frame, GameControl& flow) {
@@ -219,7 +216,8 @@ void buildRound(GameObject& frame, GameControl& flow) {
   static const char* const kWires[] = {"ThreadBlue", "ThreadYellow", "ThreadRed", "ThreadGreen"};
   static const char* const kWirePictures[] = {"wire_blue", "wire_yellow", "wire_red", "wire_green"};
   Ref<Image>* threads[] = {&game.threadBlue, &game.threadYellow, &game.threadRed, &game.threadGreen};
-  for (int i = 0; i < 4; ++i) {
+  // Drawn back to front, green first: each wire crosses the runs of the ones below it.
+  for (int i = 3; i >= 0; --i) {
     *threads[i] = scenekit::panel(wires, kWires[i], centred(-380, -410, 160, 700), Color::white(), kWirePictures[i])
                       .GetComponent<Image>();
   }
@@ -253,6 +251,14 @@ void buildRound(GameObject& frame, GameControl& flow) {
   Button& seconds = scenekit::button(round, "ButtonMesSegons", centred(290, 120, 380, 140),
                                      std::to_string(game.priceMesSegons), palette::kButtonDark, palette::kText, "button", 48);
   scenekit::panel(seconds.gameObject(), "Icon", Place::at({0, 0.5f}, {70, 0}, {96, 96}), Color::white(), "more_seconds");
+  cut.onClick.AddListener([control] { control->buttonClickCut(); });
+  seconds.onClick.AddListener([control] { control->buttonClickMesSegons(); });
+  GameObject& wallet = scenekit::panel(round, "PanelCoinsRound", centred(290, -30, 300, 90), palette::kPanelDark, "button");
+  scenekit::panel(wallet, "ImageCoin", Place::at({0, 0.5f}, {50, 0}, {66, 66}), Color::white(), "coin");
+  Text& balance = scenekit::label(wallet, "TextCoinsRound", Place::at({0.5f, 0.5f}, {30, 0}, {200, 80}), "0", 46,
+                                  palette::kText, TextAnchor::MiddleLeft);
+  balance.bold = true;
+  wallet.AddComponent<CoinsHelper>().TextCoins = &balance;
   for (Button* help : {&cut, &seconds}) {
     if (Text* price = help->label()) {
       price->alignment = TextAnchor::MiddleRight;
@@ -293,9 +299,6 @@ void buildMainScene(Scene& scene) {
   flow.canvasMainMenu = frame.FindChild("CanvasMainMenu");
   flow.canvasSelectGame = frame.FindChild("CanvasSelectGame");
   flow.canvasGame = frame.FindChild("CanvasGame");
-  if (GameObject* round = frame.FindChild("CanvasGame")) {
-    round->GetComponent<CanvasGame>()->textNoQuestion = frame.FindChild("CanvasMainMenu/TextNoQuestion")->GetComponent<Text>();
-  }
 }
 
 }  // namespace

@@ -11,3 +11,7 @@ void PlayGames::unlockArchievement(int level) {
 void PlayGames::updateLeaderboard(int points) {
   engine::Outbox::record("PlayGames.updateLeaderboard", {std::to_string(points)});
 }
+
+void PlayGames::showLeaderBoard(const std::string& id) { engine::Outbox::record("PlayGames.showLeaderBoard", {id}); }
+
+void PlayGames::showArchivementsStatic() { engine::Outbox::record("PlayGames.showArchivementsStatic"); }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 /// The game-services connection: sign-in, leaderboards and achievements. Until the game
 /// service is connected, each call is recorded in the outbox and does nothing else.
 class PlayGames {
@@ -8,4 +10,8 @@ class PlayGames {
   static void unlockArchievement(int level);
   /// Posts `points` to the leaderboard of the current mode.
   static void updateLeaderboard(int points);
+  /// Opens the service's screen of leaderboard `id`.
+  static void showLeaderBoard(const std::string& id);
+  /// Opens the service's achievements screen.
+  static void showArchivementsStatic();
 };

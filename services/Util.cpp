@@ -14,6 +14,8 @@ using engine::GameObject;
 
 void Util::SendEmail(const std::string& txtAdd) { engine::Outbox::record("Util.SendEmail", {txtAdd}); }
 
+void Util::share(const std::string& txt) { engine::Outbox::record("Util.share", {txt}); }
+
 void Util::showToast(engine::Component* mb, const std::string& text, float seconds) {
   if (!GameObject::FindGameObjectsWithTag(kToastTag).empty()) return;
   GameObject* layer = engine::Templates::Instantiate(kToastTemplate);

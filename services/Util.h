@@ -18,6 +18,8 @@ class Util {
 
   /// Opens the mail composer for a bug report with `txtAdd` added to its body.
   static void SendEmail(const std::string& txtAdd);
+  /// Shares `txt` with the game's store link through the platform's share facility.
+  static void share(const std::string& txt);
 
   /// Shows `text` as a toast for `seconds`, timed by the component `mb`. Only one toast at
   /// a time: while one shows, a new request is dropped.
