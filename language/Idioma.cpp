@@ -80,7 +80,7 @@ void Idioma::saveIdioma(const std::string& idioma) {
   updateTranslations();
 }
 
-void Idioma::saveIdioma() { saveIdioma(codeForSystemLanguage(engine::Application::systemLanguage())); }
+void Idioma::saveIdioma() { changeLanguageStatic(codeForSystemLanguage(engine::Application::systemLanguage())); }
 
 void Idioma::updateTranslations() {
   std::optional<std::string> resource = engine::Resources::LoadText(stringName);

@@ -37,8 +37,9 @@ class Idioma : public engine::Component {
   static bool isSavedIdioma();
   /// Stores `idioma` and reads the translation table for it.
   static void saveIdioma(const std::string& idioma);
-  /// Stores the code for the device language: ca, en, fr, de, hu, it, pt, ro and ru are
-  /// kept, every other language gives "es".
+  /// Stores the code for the device language (ca, en, fr, de, hu, it, pt, ro and ru are
+  /// kept, every other language gives "es") as a language change, so that labels shown
+  /// before the first start chose a language follow at once.
   static void saveIdioma();
   /// Reads the resource "string" for the current code into the table; a missing resource
   /// leaves the table as it was.

@@ -48,6 +48,7 @@ TEST_F(EspeakSpeechTest, SynthesisesWithTheVoiceOfTheLocale) {
     EXPECT_GT(utterance->samples.size(), 22050u / 2) << "a sentence lasts more than half a second";
     EXPECT_GT(peak(utterance->samples), 2000) << "speech, not silence";
   }
+  EXPECT_EQ(EspeakSpeech::engineState(), EspeakSpeech::EngineState::Ready);
 }
 
 TEST_F(EspeakSpeechTest, NothingComesOutWithoutAVoiceOrWhenCancelled) {
@@ -99,6 +100,7 @@ class EspeakPlaybackTest : public KraspTest {
     auto config = Application::config();
     config.headless = false;
     Application::configure(config);
+    AudioDevice::close();  // forget an earlier "no device" verdict of this process
   }
   void TearDown() override {
     AudioDevice::close();
@@ -134,6 +136,9 @@ TEST_F(EspeakPlaybackTest, SpeaksOnTheSpeechChannelAndStopsAtOnce) {
 }
 
 TEST_F(EspeakPlaybackTest, EngineThatCannotStartSpeaksNothingAndLogsOnce) {
+  if (EspeakSpeech::engineState() != EspeakSpeech::EngineState::NotStarted) {
+    GTEST_SKIP() << "espeak-ng already started in this process; run this test in a process of its own";
+  }
   const auto empty = dataDir() / "no-voices";
   std::filesystem::create_directories(empty);
   setenv("ESPEAK_DATA_PATH", empty.c_str(), 1);
@@ -157,6 +162,8 @@ TEST_F(EspeakPlaybackTest, EngineThatCannotStartSpeaksNothingAndLogsOnce) {
   EXPECT_FALSE(speech.isSpeaking());
   EXPECT_EQ(failures(), 1);
   EXPECT_FALSE(EspeakSpeech::synthesise("es-ES", "Hola").has_value());
+  EXPECT_EQ(EspeakSpeech::engineState(), EspeakSpeech::EngineState::Failed);
+  unsetenv("ESPEAK_DATA_PATH");
 }
 
 }  // namespace

@@ -187,6 +187,18 @@ class LanguageChangeTest : public LanguageFixture {
   }
 };
 
+TEST_F(LanguageChangeTest, FirstStartLanguageReachesLabelsAlreadyShown) {
+  ASSERT_EQ(text("Title"), "Hello") << "shown at load, before a language was stored";
+  auto config = Application::config();
+  config.language = "fr";
+  Application::configure(config);
+  KeyValueStore::DeleteKey(Idioma::IDIOMA);
+  Idioma::saveIdioma();
+  EXPECT_EQ(Idioma::getIdioma(), "fr");
+  EXPECT_EQ(text("Title"), "Bonjour");
+  EXPECT_EQ(text("Button/Label"), "Bonjour");
+}
+
 TEST_F(LanguageChangeTest, RefreshesActiveTextScriptLabelsAndButtonsOnly) {
   ASSERT_EQ(text("Title"), "Hello");
   GameObject::Find("Canvas")->GetComponent<Idioma>()->changeLanguage("fr");

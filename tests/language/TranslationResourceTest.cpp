@@ -4,7 +4,6 @@
 #include <fstream>
 #include <functional>
 #include <map>
-#include <optional>
 #include <regex>
 #include <set>
 #include <sstream>
@@ -40,11 +39,10 @@ const std::vector<CallForm> kCallForms = {{"getText", {0}},    {"getTextUp", {0}
 
 // Tags the game's code names itself (some through variables the scan cannot follow).
 const std::vector<std::string> kTagsNamedByCode = {
-    "share",         "rate_now",      "send_bug",       "my_apps",         "about",
-    "choose_language", "OK",          "download",       "no_thanks",       "later",
-    "close",         "new_free_game", "msg_publicitat", "compartir_punts", "nivel_completado",
-    "level",         "10_bombs",      "correct",        "incorrect",       "time",
-    "no_coins2"};
+    "share",  "rate_now",      "send_bug",       "my_apps",         "about",            "choose_language",
+    "OK",     "download",      "no_thanks",      "later",           "close",            "new_free_game",
+    "msg_publicitat", "compartir_punts", "nivel_completado", "level", "10_bombs", "correct",
+    "incorrect", "time", "no_coins2"};
 
 const std::vector<std::string> kLanguages = {"en", "es", "ca", "fr", "de", "it", "pt",
                                              "nl", "hu", "ru", "ro", "pl", "th", "no"};
@@ -61,7 +59,7 @@ std::string readFile(const fs::path& file) {
   return text.str();
 }
 
-/// End of the string or character literal starting at `at` (the index after its quote).
+/// The index just past the string or character literal whose opening quote is at `at`.
 std::size_t skipLiteral(const std::string& code, std::size_t at) {
   const char quote = code[at];
   for (std::size_t i = at + 1; i < code.size(); ++i) {
