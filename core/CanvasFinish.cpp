@@ -9,6 +9,8 @@
 #include "core/GameControlPrefs.h"
 #include "core/SceneManagerOrvel.h"
 #include "language/Idioma.h"
+#include "language/TextToSpeechOrvel.h"
+#include "platform/Audio.h"
 #include "platform/Application.h"
 #include "services/GPSID.h"
 #include "services/PlayGames.h"
@@ -40,6 +42,7 @@ void CanvasFinish::Start() {
   int coins = coinsFor(success);
   if (engine::Text* label = textCoins.get()) label->text = "+" + std::to_string(coins);
   CoinsHelper::upCoins(coins);
+  if (coins > 0 && TextToSpeechOrvel::isSound()) engine::Audio::play("coins");
   if (GameControlPrefs::isModeLevels() && CanvasGame::estaDesactivada) {
     if (engine::Text* line = textResument.get()) {
       line->text = Idioma::getText("nivel_completado");

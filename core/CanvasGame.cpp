@@ -12,6 +12,7 @@
 #include "core/NumberText.h"
 #include "language/Idioma.h"
 #include "language/TextToSpeechOrvel.h"
+#include "platform/Audio.h"
 #include "platform/Time.h"
 #include "questions/DataBaseAccess.h"
 #include "questions/StringUtil.h"
@@ -317,6 +318,7 @@ void CanvasGame::comprovarSiEstaDesectivada() {
   GameControlPrefs::increaseLevelSuccess();
   isGameOver = true;
   TextToSpeechOrvel::readTraduccion("correct");
+  if (TextToSpeechOrvel::isSound()) engine::Audio::play("defuse");
   estaDesactivada = true;
   isPause = true;
   if (Button* right = getButtonAnswer(GameControlPrefs::getCorrectAnswer())) {

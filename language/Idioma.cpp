@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "language/TextScript.h"
-#include "language/Utf8.h"
+#include "toolkit/Utf8.h"
 #include "platform/Application.h"
 #include "platform/Button.h"
 #include "platform/Engine.h"

@@ -2,7 +2,7 @@
 
 #include "language/Idioma.h"
 #include "language/TextScript.h"
-#include "language/Utf8.h"
+#include "toolkit/Utf8.h"
 #include "platform/Text.h"
 
 void TextScriptNew::setLenguage() {

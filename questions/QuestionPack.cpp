@@ -11,7 +11,7 @@
 
 #include "questions/SqliteStatement.h"
 #include "questions/StringUtil.h"
-#include "questions/Utf8Codec.h"
+#include "toolkit/Utf8.h"
 #include "questions/ZipArchive.h"
 
 namespace {
@@ -81,7 +81,7 @@ std::vector<preguntes> QuestionPack::parseSource(const std::string& text, const 
     const auto fail = [&](const std::string& reason) {
       throw std::runtime_error(fileName + ":" + std::to_string(number) + ": " + reason);
     };
-    if (!Utf8Codec::isValid(line)) fail("not valid UTF-8");
+    if (!Utf8::isValid(line)) fail("not valid UTF-8");
     if (line.empty()) continue;
     std::vector<std::string> fields = StringUtil::split(line, '\t');
     if (fields.size() != names.size()) {

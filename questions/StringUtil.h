@@ -33,6 +33,4 @@ class StringUtil {
   static std::string trim(const std::string& text);
   /// Splits at every `separator`; empty fields count.
   static std::vector<std::string> split(const std::string& text, char separator);
-  /// The upper-case form of one code point, itself when it has no single upper-case form.
-  static char32_t toUpper(char32_t c);
 };

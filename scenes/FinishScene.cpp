@@ -1,6 +1,7 @@
 #include "scenes/FinishScene.h"
 
 #include "core/BackButton.h"
+#include "core/ButtonSounds.h"
 #include "core/CanvasFinish.h"
 #include "core/CoinsHelper.h"
 #include "language/Idioma.h"
@@ -73,6 +74,7 @@ void buildFinishScene(Scene& scene) {
       .onClick.AddListener([finishRef] { finishRef->sharePoints(); });
   Button& back = actionButton(screen, "ButtonBack", centred(0, -740, 760, 150), "main_menu", palette::kButtonDark, 52);
   screen.AddComponent<BackButton>().ButtonBack = &back;
+  canvas.AddComponent<ButtonSounds>();
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include "core/AnswerKeys.h"
 #include "core/App.h"
+#include "core/ButtonSounds.h"
 #include "core/CanvasGame.h"
 #include "core/CanvasSelectGame.h"
 #include "core/CoinsHelper.h"
@@ -296,6 +297,10 @@ void buildMainScene(Scene& scene) {
   buildLevelSelection(frame, flow);
   buildRound(frame, flow);
 
+  ButtonSounds& sounds = canvas.AddComponent<ButtonSounds>();
+  for (int i = 0; i < 4; ++i) {
+    sounds.except.emplace_back(frame.FindChild("CanvasGame/ButtonAnswer" + std::to_string(i))->GetComponent<Button>());
+  }
   flow.canvasMainMenu = frame.FindChild("CanvasMainMenu");
   flow.canvasSelectGame = frame.FindChild("CanvasSelectGame");
   flow.canvasGame = frame.FindChild("CanvasGame");

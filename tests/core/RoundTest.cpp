@@ -387,4 +387,34 @@ TEST_F(RoundTest, BackFromTheFinishScreenReturnsToTheMenu) {
   EXPECT_TRUE(active("CanvasMainMenu"));
 }
 
+TEST_F(RoundTest, SoundsPlayOnlyWithTheSoundSwitchOn) {
+  auto sounds = [] {
+    std::vector<std::string> names;
+    for (const auto& entry : Outbox::find("sound")) names.push_back(entry.args[0]);
+    return names;
+  };
+  startRun(GameControlPrefs::MODE_10);
+  waitStartDelay();
+  defuse();
+  play(1.1);
+  waitStartDelay();
+  explode();
+  EXPECT_TRUE(sounds().empty()) << "sound is off until switched on";
+
+  click("ButtonSound");
+  EXPECT_EQ(sprite("Canvas/Frame/CanvasGame/ButtonSound/Icon"), "sound_on");
+  EXPECT_FALSE(Outbox::find("speech_queue").empty()) << "switching on reads the question at once";
+  waitStartDelay();
+  defuse();
+  play(1.1);
+  waitStartDelay();
+  explode();
+  auto heard = sounds();
+  auto count = [&heard](const std::string& name) { return std::count(heard.begin(), heard.end(), name); };
+  EXPECT_EQ(count("cut"), 3);
+  EXPECT_EQ(count("defuse"), 1);
+  EXPECT_EQ(count("explosion"), 1);
+  EXPECT_EQ(count("button"), 1) << "the sound button's own press";
+}
+
 }  // namespace

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "language/Utf8.h"
+#include "toolkit/Utf8.h"
 #include "tests/support/TestEnvironment.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "language/Utf8.h"
+#include "toolkit/Utf8.h"
 
 #include <unicode/locid.h>
 #include <unicode/uchar.h>
@@ -53,3 +53,30 @@ std::string Utf8::trim(std::string_view text) {
 }
 
 bool Utf8::isBlank(std::string_view text) { return trim(text).empty(); }
+
+bool Utf8::isValid(std::string_view text) {
+  const auto* s = reinterpret_cast<const uint8_t*>(text.data());
+  const auto length = static_cast<int32_t>(text.size());
+  for (int32_t i = 0; i < length;) {
+    UChar32 c = 0;
+    U8_NEXT(s, i, length, c);
+    if (c < 0) return false;
+  }
+  return true;
+}
+
+std::string Utf8::capitalizeFirst(std::string_view text) {
+  if (text.empty()) return "";
+  const auto* s = reinterpret_cast<const uint8_t*>(text.data());
+  const auto length = static_cast<int32_t>(text.size());
+  int32_t next = 0;
+  UChar32 first = 0;
+  U8_NEXT(s, next, length, first);
+  if (first < 0) return std::string(text);
+  UChar32 upper = u_toupper(first);
+  if (upper == first) return std::string(text);
+  std::string out;
+  icu::UnicodeString(upper).toUTF8String(out);
+  out.append(text.substr(static_cast<std::size_t>(next)));
+  return out;
+}

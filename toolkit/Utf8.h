@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-/// Unicode helpers for the translated texts, which are UTF-8 throughout.
+/// Unicode helpers for the game's texts, which are UTF-8 throughout.
 class Utf8 {
  public:
   /// The text with every ill-formed byte sequence replaced by U+FFFD.
@@ -14,4 +14,9 @@ class Utf8 {
   static std::string trim(std::string_view text);
   /// True when the text is empty or white space only.
   static bool isBlank(std::string_view text);
+  /// True when the text is well-formed UTF-8 (no overlong forms, surrogates or values past
+  /// U+10FFFF).
+  static bool isValid(std::string_view text);
+  /// The text with its first character (a code point) in upper case and the rest as it is.
+  static std::string capitalizeFirst(std::string_view text);
 };

@@ -1,0 +1,16 @@
+#pragma once
+
+#include <vector>
+
+#include "platform/Button.h"
+#include "platform/Component.h"
+
+/// Gives every button below its object a short press sound, heard only while the sound
+/// switch is on. Buttons with a sound of their own (the answer wires) are left out.
+class ButtonSounds : public engine::Component {
+ public:
+  std::vector<engine::Ref<engine::Button>> except;
+
+  void Start() override;
+  static void playPress();
+};
