@@ -7,6 +7,9 @@
 #include "core/ButtonSounds.h"
 #include "core/CanvasGame.h"
 #include "core/CanvasSelectGame.h"
+#include "core/ClockWarning.h"
+#include "core/DefuseGlow.h"
+#include "core/ExplosionEffect.h"
 #include "core/CoinsHelper.h"
 #include "core/GameControl.h"
 #include "core/GameControlPrefs.h"
@@ -209,10 +212,14 @@ void buildRound(GameObject& frame, GameControl& flow) {
   game.bomb = bombObject.GetComponent<Image>();
   // The clock sits on the bomb's display but is not part of the bomb, so that it still
   // reads 00:00:00 while the bomb goes off.
-  Text& time = scenekit::label(wires, "TextTime", centred(-300, 166, 257, 86), "00:20:00", 50, palette::kClock);
+  Text& time = scenekit::label(wires, "TextTime", centred(-300, 166, 257, 86), "00:20:00", 50, palette::kAmber);
   time.bold = true;
   time.wrap = false;
   time.bestFit = true;
+  ClockWarning& warning = time.gameObject().AddComponent<ClockWarning>();
+  warning.round = &game;
+  warning.normalColor = palette::kAmber;
+  warning.warningColor = palette::kClockWarning;
   game.textTime = &time;
   static const char* const kWires[] = {"ThreadBlue", "ThreadYellow", "ThreadRed", "ThreadGreen"};
   static const char* const kWirePictures[] = {"wire_blue", "wire_yellow", "wire_red", "wire_green"};
@@ -224,8 +231,15 @@ void buildRound(GameObject& frame, GameControl& flow) {
   }
   GameObject& burst = scenekit::panel(wires, "KraspEfect", centred(-200, 183, 760, 760), Color::white(), "KraspEfect");
   burst.AddComponent<AudioSource>().clip = "explosion";
+  burst.AddComponent<ExplosionEffect>().shakeTarget = &round;
   burst.SetActive(false);
   game.kraspEfect = burst.GetComponent<Image>();
+
+  GameObject& glow = scenekit::panel(round, "DefuseGlow", centred(110, -180, 920, 210), Color::white(), "defuse_glow");
+  glow.SetActive(false);
+  DefuseGlow& defuseGlow = round.AddComponent<DefuseGlow>();
+  defuseGlow.round = &game;
+  defuseGlow.glow = glow.GetComponent<Image>();
 
   Ref<Button>* answers[] = {&game.buttonAnswer0, &game.buttonAnswer1, &game.buttonAnswer2, &game.buttonAnswer3};
   for (int i = 0; i < 4; ++i) {

@@ -17,6 +17,6 @@ inline constexpr engine::Color kAmber{1, 0.72f, 0.1f, 1};
 inline constexpr engine::Color kOrange{0.87f, 0.4f, 0.12f, 1};
 inline constexpr engine::Color kRedButton{0.74f, 0.22f, 0.17f, 1};
 inline constexpr engine::Color kTeal{0.05f, 0.48f, 0.52f, 1};
-inline constexpr engine::Color kClock{1, 0.36f, 0.21f, 1};
+inline constexpr engine::Color kClockWarning{1, 0.22f, 0.17f, 1};
 inline constexpr engine::Color kToast{0.05f, 0.07f, 0.11f, 0.94f};
 }  // namespace palette

@@ -1,0 +1,81 @@
+#include <gtest/gtest.h>
+
+#include "core/CanvasGame.h"
+#include "core/GameControlPrefs.h"
+#include "platform/Image.h"
+#include "platform/Text.h"
+#include "scenes/Palette.h"
+#include "tests/support/MainSceneTest.h"
+
+using namespace engine;
+
+namespace {
+
+class EffectsTest : public MainSceneTest {
+ protected:
+  void startRound() {
+    startGame();
+    flow().startGame(GameControlPrefs::MODE_10);
+    frames(1);
+    play(1.5);
+  }
+  GameObject& roundGroup() { return object("Canvas/Frame/CanvasGame"); }
+};
+
+TEST_F(EffectsTest, ExplosionBurstsAndShakesTheScreenThenPutsItBack) {
+  startRound();
+  Vector3 resting = roundGroup().transform().localPosition;
+  click("ButtonAnswer" + std::to_string(rightWire()));
+  while (!active("KraspEfect")) frames(1);
+  frames(3);
+  EXPECT_NE(object("KraspEfect").transform().localScale.x, 1.0f) << "the burst grows";
+  EXPECT_NE(roundGroup().transform().localPosition, resting) << "the screen shakes";
+  play(0.6);
+  EXPECT_EQ(roundGroup().transform().localPosition, resting) << "the shake is short";
+  play(0.8);
+  EXPECT_LT(object("KraspEfect").GetComponent<Image>()->color.a, 1.0f) << "the burst fades before it ends";
+  play(0.3);
+  EXPECT_FALSE(active("KraspEfect"));
+  EXPECT_EQ(roundGroup().transform().localPosition, resting);
+}
+
+TEST_F(EffectsTest, LeavingDuringTheShakePutsTheScreenBack) {
+  startRound();
+  Vector3 resting = roundGroup().transform().localPosition;
+  click("ButtonAnswer" + std::to_string(rightWire()));
+  while (!active("KraspEfect")) frames(1);
+  frames(2);
+  key("escape");
+  EXPECT_EQ(roundGroup().transform().localPosition, resting);
+}
+
+TEST_F(EffectsTest, DefuseLightsTheRightWireUntilTheNextBomb) {
+  startRound();
+  EXPECT_FALSE(active("DefuseGlow"));
+  int right = rightWire();
+  for (int wire : wrongWires()) cut(wire);
+  frames(1);
+  ASSERT_TRUE(active("DefuseGlow"));
+  EXPECT_FLOAT_EQ(object("DefuseGlow").transform().position().y,
+                  object("ButtonAnswer" + std::to_string(right)).transform().position().y);
+  play(1.1);
+  EXPECT_FALSE(active("DefuseGlow")) << "the next bomb is dark again";
+}
+
+TEST_F(EffectsTest, ClockTurnsRedInItsLastFiveSeconds) {
+  startRound();
+  auto colour = [this] { return object("TextTime").GetComponent<Text>()->color; };
+  runClockTo(6);
+  frames(1);
+  EXPECT_EQ(colour(), palette::kAmber);
+  runClockTo(4);
+  frames(1);
+  EXPECT_EQ(colour().r, palette::kClockWarning.r);
+  EXPECT_EQ(colour().g, palette::kClockWarning.g);
+  while (!CanvasGame::isGameOver) frames(1);
+  frames(1);
+  EXPECT_EQ(text("TextTime"), "00:00:00");
+  EXPECT_EQ(colour().g, palette::kClockWarning.g) << "the time-out stays red";
+}
+
+}  // namespace
