@@ -3,6 +3,7 @@
 #include <string>
 
 #include "core/AnswerKeys.h"
+#include "core/AnswerTextColour.h"
 #include "core/App.h"
 #include "core/ButtonSounds.h"
 #include "core/CanvasGame.h"
@@ -120,6 +121,9 @@ Button& answerButton(GameObject& round, int position, float y) {
       scenekit::panel(round, "ButtonAnswer" + std::to_string(position), centred(110, y, 820, 150), Color::white(),
                       kShapes[position]);
   Button& button = object.AddComponent<Button>();
+  // A wire that cannot be cut yet (or any more) stays opaque, just a little dimmer.
+  button.colors.disabledColor = {0.86f, 0.88f, 0.92f, 1};
+  object.AddComponent<AnswerTextColour>().onLight = palette::kTextDark;
   Text& text = scenekit::label(object, "Text", Place{{0, 0}, {1, 1}, {70, 0}, {-200, -20}, {0.5f, 0.5f}}, "", 44,
                                palette::kTextDark);
   text.bestFit = true;

@@ -78,4 +78,15 @@ TEST_F(EffectsTest, ClockTurnsRedInItsLastFiveSeconds) {
   EXPECT_EQ(colour().g, palette::kClockWarning.g) << "the time-out stays red";
 }
 
+TEST_F(EffectsTest, TheFatalWireKeepsItsAnswerReadable) {
+  startRound();
+  int right = rightWire();
+  cut(right);
+  frames(1);
+  auto label = [this](int wire) { return object("ButtonAnswer" + std::to_string(wire)).GetComponentInChildren<Text>(true); };
+  ASSERT_EQ(sprite("ButtonAnswer" + std::to_string(right)), "shape_fatal");
+  EXPECT_EQ(label(right)->color, Color::white()) << "light text on the charred look";
+  EXPECT_EQ(label(wrongWires()[0])->color, palette::kTextDark);
+}
+
 }  // namespace

@@ -1,0 +1,13 @@
+#include "core/AnswerTextColour.h"
+
+#include "platform/Image.h"
+#include "platform/Text.h"
+
+void AnswerTextColour::Update() {
+  auto* button = GetComponent<engine::Button>();
+  if (!button) return;
+  engine::Image* image = button->image();
+  engine::Text* label = button->label();
+  if (!image || !label) return;
+  label->color = image->sprite.name == darkLook ? onDark : onLight;
+}
