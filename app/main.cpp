@@ -55,6 +55,8 @@ int main(int argc, char** argv) {
   Engine::start("MainScene");
   GameLoop loop(*backend);
   if (line.drive) {
+    // The first frame runs the start-up steps, so the first command sees a started game.
+    loop.runFrame();
     Driver driver(loop, headless);
     if (headless) {
       driver.run(std::cin, std::cout);
