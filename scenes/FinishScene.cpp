@@ -5,7 +5,7 @@
 #include "core/CanvasFinish.h"
 #include "core/CoinsHelper.h"
 #include "language/Idioma.h"
-#include "platform/AspectFitter.h"
+#include "platform/FrameFitter.h"
 #include "platform/SceneManager.h"
 #include "scenes/Palette.h"
 #include "scenes/SceneKit.h"
@@ -41,7 +41,7 @@ void buildFinishScene(Scene& scene) {
   GameObject& canvas = scenekit::layer(scene, "Canvas");
   scenekit::panel(canvas, "Background", Place::fill(), Color::white(), "background");
   GameObject& frame = canvas.addChild("Frame");
-  frame.AddComponent<AspectFitter>();
+  frame.AddComponent<FrameFitter>();
   GameObject& screen = frame.addChild("CanvasFinish");
   screen.transform().stretch();
 

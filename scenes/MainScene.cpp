@@ -16,7 +16,7 @@
 #include "core/GameControlPrefs.h"
 #include "language/Idioma.h"
 #include "language/TextToSpeechOrvel.h"
-#include "platform/AspectFitter.h"
+#include "platform/FrameFitter.h"
 #include "platform/AudioSource.h"
 #include "platform/SceneManager.h"
 #include "platform/ScrollRect.h"
@@ -310,7 +310,7 @@ void buildMainScene(Scene& scene) {
   GameObject& canvas = scenekit::layer(scene, "Canvas");
   scenekit::panel(canvas, "Background", Place::fill(), Color::white(), "background");
   GameObject& frame = canvas.addChild("Frame");
-  frame.AddComponent<AspectFitter>();
+  frame.AddComponent<FrameFitter>();
   buildMainMenu(frame, flow);
   buildLevelSelection(frame, flow);
   buildRound(frame, flow);

@@ -7,7 +7,7 @@ namespace engine {
 
 /// Keeps a layout designed for `referenceSize` whole inside its parent: every frame it
 /// sizes its object to the reference and scales it uniformly to fit, centred.
-class AspectFitter : public Component {
+class FrameFitter : public Component {
  public:
   Vector2 referenceSize{1080, 1920};
 

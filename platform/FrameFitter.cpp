@@ -1,4 +1,4 @@
-#include "platform/AspectFitter.h"
+#include "platform/FrameFitter.h"
 
 #include <algorithm>
 
@@ -7,7 +7,7 @@
 
 namespace engine {
 
-void AspectFitter::fit() {
+void FrameFitter::fit() {
   GameObject* parent = gameObject().parent();
   Vector2 room = parent ? parent->transform().size() : Canvas::size();
   float scale = std::min(room.x / referenceSize.x, room.y / referenceSize.y);
