@@ -15,16 +15,7 @@
 #include "services/GPSID.h"
 #include "services/PlayGames.h"
 #include "services/Util.h"
-
-namespace {
-
-void replaceAll(std::string& text, const std::string& from, const std::string& to) {
-  for (auto at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size())) {
-    text.replace(at, from.size(), to);
-  }
-}
-
-}  // namespace
+#include "toolkit/Utf8.h"
 
 int CanvasFinish::coinsFor(int defused) {
   // Past 21 bombs the doubling term only grows, so it is never the smaller one.
@@ -70,8 +61,8 @@ void CanvasFinish::openAchivements() { PlayGames::showArchivementsStatic(); }
 
 void CanvasFinish::sharePoints() {
   std::string txt = Idioma::getText("compartir_punts");
-  replaceAll(txt, "#points", textScore ? textScore->text : std::string());
-  replaceAll(txt, "#nbombs", textSuccess ? textSuccess->text : std::string());
-  replaceAll(txt, "#appname", engine::Application::productName());
+  txt = Utf8::replaceAll(txt, "#points", textScore ? textScore->text : std::string());
+  txt = Utf8::replaceAll(txt, "#nbombs", textSuccess ? textSuccess->text : std::string());
+  txt = Utf8::replaceAll(txt, "#appname", engine::Application::productName());
   Util::share(txt);
 }

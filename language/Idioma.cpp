@@ -52,13 +52,6 @@ std::string lowerAscii(std::string_view text) {
   return out;
 }
 
-std::string replaceAll(std::string text, std::string_view from, std::string_view to) {
-  for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size())) {
-    text.replace(at, from.size(), to);
-  }
-  return text;
-}
-
 /// The interface language a first start picks for a device language.
 std::string codeForSystemLanguage(const std::string& systemLanguage) {
   const std::string code = lowerAscii(systemLanguage.substr(0, systemLanguage.find_first_of("-_.@")));
@@ -101,7 +94,7 @@ std::string Idioma::getText(const std::string& tag) {
   if (auto found = translations.find(tag); found != translations.end() && !Utf8::isBlank(found->second)) {
     result = found->second;
   }
-  return replaceAll(std::move(result), "<br>", "\n");
+  return Utf8::replaceAll(result, "<br>", "\n");
 }
 
 std::string Idioma::getTextUp(const std::string& tag) { return Utf8::toUpper(getText(tag)); }

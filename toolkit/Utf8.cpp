@@ -80,3 +80,17 @@ std::string Utf8::capitalizeFirst(std::string_view text) {
   out.append(text.substr(static_cast<std::size_t>(next)));
   return out;
 }
+
+std::string Utf8::replaceAll(std::string_view text, std::string_view from, std::string_view to) {
+  if (from.empty()) return std::string(text);
+  std::string out;
+  out.reserve(text.size());
+  std::size_t start = 0;
+  for (std::size_t at = text.find(from); at != std::string_view::npos; at = text.find(from, start)) {
+    out.append(text.substr(start, at - start));
+    out.append(to);
+    start = at + from.size();
+  }
+  out.append(text.substr(start));
+  return out;
+}

@@ -19,4 +19,6 @@ class Utf8 {
   static bool isValid(std::string_view text);
   /// The text with its first character (a code point) in upper case and the rest as it is.
   static std::string capitalizeFirst(std::string_view text);
+  /// The text with every occurrence of `from` (not empty) replaced by `to`, left to right.
+  static std::string replaceAll(std::string_view text, std::string_view from, std::string_view to);
 };
