@@ -38,24 +38,20 @@ bool VirtualDisplay::start(std::string& why) {
     why = "Xvfb is not installed (Debian packages xvfb and xauth), so the real window cannot be tested";
     return false;
   }
-  for (int number = 91; number < 200; ++number) {
-    std::error_code error;
-    if (std::filesystem::exists(socketOf(number), error) ||
-        std::filesystem::exists("/tmp/.X" + std::to_string(number) + "-lock", error)) {
-      continue;
-    }
-    if (launch(xvfb, number)) {
-      number_ = number;
-      setenv("DISPLAY", (":" + std::to_string(number)).c_str(), 1);
+  // Xvfb picks a free display number itself when it is given none, so tests that start
+  // servers at the same time cannot pick the same one.
+  for (int attempt = 0; attempt < 3; ++attempt) {
+    if (launch(xvfb)) {
+      setenv("DISPLAY", (":" + std::to_string(number_)).c_str(), 1);
       unsetenv("WAYLAND_DISPLAY");
       return true;
     }
   }
-  why = "no display from :91 to :199 could be started with Xvfb";
+  why = "Xvfb did not start";
   return false;
 }
 
-bool VirtualDisplay::launch(const std::string& xvfb, int number) {
+bool VirtualDisplay::launch(const std::string& xvfb) {
   int ready[2];
   if (pipe(ready) != 0) return false;
   pid_t child = fork();
@@ -72,23 +68,24 @@ bool VirtualDisplay::launch(const std::string& xvfb, int number) {
       dup2(quiet, STDOUT_FILENO);
       dup2(quiet, STDERR_FILENO);
     }
-    std::string display = ":" + std::to_string(number), fd = std::to_string(ready[1]);
-    execl(xvfb.c_str(), "Xvfb", display.c_str(), "-nolisten", "tcp", "-screen", "0", "1280x1024x24", "-displayfd",
-          fd.c_str(), static_cast<char*>(nullptr));
+    std::string fd = std::to_string(ready[1]);
+    execl(xvfb.c_str(), "Xvfb", "-nolisten", "tcp", "-screen", "0", "1280x1024x24", "-displayfd", fd.c_str(),
+          static_cast<char*>(nullptr));
     _exit(127);
   }
   close(ready[1]);
   // Xvfb writes its display number once it accepts clients; it closes the pipe when it fails.
   pollfd waiting{ready[0], POLLIN, 0};
   char written[16] = {};
-  bool started =
-      poll(&waiting, 1, 15000) > 0 && read(ready[0], written, sizeof written - 1) > 0 && std::atoi(written) == number;
+  int number = -1;
+  if (poll(&waiting, 1, 15000) > 0 && read(ready[0], written, sizeof written - 1) > 0) number = std::atoi(written);
   close(ready[0]);
-  for (int tries = 0; started && tries < 100 && !std::filesystem::exists(socketOf(number)); ++tries) {
+  for (int tries = 0; number >= 0 && tries < 100 && !std::filesystem::exists(socketOf(number)); ++tries) {
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
   }
-  if (started && std::filesystem::exists(socketOf(number))) {
+  if (number >= 0 && std::filesystem::exists(socketOf(number))) {
     pid_ = child;
+    number_ = number;
     return true;
   }
   kill(child, SIGTERM);

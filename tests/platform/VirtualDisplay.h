@@ -4,8 +4,8 @@
 
 #include <string>
 
-/// A private X server (Xvfb) for tests of the real window: started on the first free display
-/// from :91 on, reachable through DISPLAY while it runs, stopped when this object goes.
+/// A private X server (Xvfb) for tests of the real window: started on a display number it
+/// picks itself, reachable through DISPLAY while it runs, stopped when this object goes.
 class VirtualDisplay {
  public:
   VirtualDisplay() = default;
@@ -20,7 +20,7 @@ class VirtualDisplay {
   int number() const { return number_; }
 
  private:
-  bool launch(const std::string& xvfb, int number);
+  bool launch(const std::string& xvfb);
   pid_t pid_ = -1;
   int number_ = -1;
 };

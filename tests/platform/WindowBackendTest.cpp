@@ -3,6 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <stdexcept>
+#include <thread>
+
+#include <chrono>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -67,8 +71,27 @@ class WindowBackendTest : public KraspTest {
     display_.stop();
   }
 
+  /// Opens the window on the private X server. SDL is held to its X11 driver, so that a
+  /// server that is slow to answer (many tests start at once) is retried instead of SDL
+  /// quietly falling back to its offscreen driver.
   WindowBackend& open() {
-    backend_ = std::make_unique<WindowBackend>();
+    setenv("SDL_VIDEODRIVER", "x11", 1);
+    std::string failure;
+    for (int attempt = 0; attempt < 6 && !backend_; ++attempt) {
+      try {
+        backend_ = std::make_unique<WindowBackend>();
+      } catch (const std::exception& e) {
+        failure = e.what();
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        if (attempt % 2 == 1) {
+          // A server that stays unreachable is replaced by a fresh one.
+          display_.stop();
+          std::string why;
+          if (!display_.start(why)) failure += "; " + why;
+        }
+      }
+    }
+    if (!backend_) throw std::runtime_error("the window did not open on the X server: " + failure);
     return *backend_;
   }
 
