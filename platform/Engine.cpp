@@ -97,12 +97,13 @@ void Engine::runStarts() {
 void Engine::runFixedSteps(double unscaledSeconds) {
   state().fixedAccumulator += unscaledSeconds * Time::timeScale();
   int steps = 0;
+  std::vector<Ref<Component>> stepping;
   // A small tolerance keeps 50 steps of 0.02 s in exactly one second.
   while (state().fixedAccumulator + 1e-9 >= Time::fixedDeltaTime && steps < kMaxFixedStepsPerFrame) {
     state().fixedAccumulator -= Time::fixedDeltaTime;
-    ++steps;
+    if (steps++ == 0) stepping = activeComponents();  // one walk serves every step of the frame
     Time::setInFixedStep(true);
-    for (auto& ref : activeComponents()) {
+    for (auto& ref : stepping) {
       Component* component = ref.get();
       if (component && component->started_ && component->isActiveAndEnabled()) component->FixedUpdate();
     }
