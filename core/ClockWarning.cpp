@@ -23,6 +23,6 @@ void ClockWarning::Update() {
   // Brightest as each second begins (hundredths near 100), dimmer as it runs out.
   float beat = std::fmax(0.0f, std::fmin(1.0f, game->miliseconds / 100.0f));
   engine::Color pulse = warningColor;
-  pulse.a = 0.6f + 0.4f * beat;
+  pulse.a = 0.85f + 0.15f * beat;
   clock->color = pulse;
 }

@@ -27,6 +27,7 @@
 #include "platform/Screen.h"
 #include "platform/ScrollRect.h"
 #include "platform/Text.h"
+#include "platform/TextLayout.h"
 #include "platform/TextureCache.h"
 
 namespace engine {
@@ -36,8 +37,6 @@ namespace {
 constexpr std::uint64_t kMaxIdleFrames = 600;
 /// Clear colour when no camera is active.
 constexpr Color kNoCameraColor{0.1f, 0.1f, 0.12f, 1};
-/// Remembered best-fit sizes before the memo is started afresh.
-constexpr std::size_t kMaxFittedSizes = 4096;
 
 Uint8 channel(float value) { return static_cast<Uint8>(std::lround(std::clamp(value, 0.0f, 1.0f) * 255.0f)); }
 
@@ -76,17 +75,6 @@ SDL_Rect intersection(const SDL_Rect& a, const SDL_Rect& b) {
 
 bool sameRect(const SDL_Rect& a, const SDL_Rect& b) { return a.x == b.x && a.y == b.y && a.w == b.w && a.h == b.h; }
 
-int horizontalAlign(TextAnchor anchor) {
-  switch (static_cast<int>(anchor) % 3) {
-    case 0:
-      return TTF_WRAPPED_ALIGN_LEFT;
-    case 1:
-      return TTF_WRAPPED_ALIGN_CENTER;
-    default:
-      return TTF_WRAPPED_ALIGN_RIGHT;
-  }
-}
-
 /// 0 upper, 1 middle, 2 lower.
 int verticalAlign(TextAnchor anchor) { return static_cast<int>(anchor) / 3; }
 
@@ -101,13 +89,13 @@ struct Renderer::Impl {
     int height = 0;
   };
 
-  explicit Impl(SDL_Renderer* renderer) : target(renderer), textures(renderer) {}
+  explicit Impl(SDL_Renderer* renderer) : target(renderer), textures(renderer), textLayout(fonts) {}
 
   SDL_Renderer* target;
   FontLibrary fonts;
   TextureCache textures;
   std::unordered_map<std::string, Picture> pictures;
-  std::unordered_map<std::string, int> fittedSizes;
+  TextLayout textLayout;  // picks the font sizes (best fit memoised) with the same fonts
   CanvasLayout layout;
   SDL_Rect screenClip{};
   SDL_Rect currentClip{};
@@ -121,10 +109,9 @@ struct Renderer::Impl {
   void drawImage(const Image& image, const SDL_FRect& rect, Color tint);
   bool drawPicture(const std::string& name, const SDL_FRect& rect, bool preserveAspect, Color tint);
   const Picture& picture(const std::string& name);
-  void drawText(const Text& text, const SDL_FRect& rect);
+  void drawText(const Text& text, const Rect& world, const SDL_FRect& rect);
   const TextureCache::Entry* textTexture(const std::string& text, bool bold, int size, int wrapWidth, int align);
   SurfacePtr renderText(const std::string& text, bool bold, int size, int wrapWidth, int align);
-  int fittedSize(const Text& text, const SDL_FRect& rect, int size, int wrapWidth, int align);
 };
 
 void Renderer::Impl::draw() {
@@ -139,14 +126,15 @@ void Renderer::Impl::draw() {
     SDL_Rect clip = clipFor(*object);
     if (clip.w <= 0 || clip.h <= 0) continue;
     setClip(clip);
-    SDL_FRect rect = layout.toPixels(object->transform().worldRect());
+    const Rect world = object->transform().worldRect();
+    SDL_FRect rect = layout.toPixels(world);
     if (showsImage) {
       Color tint = image->color;
       auto* button = object->GetComponent<Button>();
       if (button && button->image() == image) tint = tint * button->currentColor();
       drawImage(*image, rect, tint);
     }
-    if (showsText) drawText(*text, rect);
+    if (showsText) drawText(*text, world, rect);
   }
   SDL_RenderSetClipRect(target, nullptr);
   textures.endFrame(kMaxIdleFrames);
@@ -271,7 +259,8 @@ SurfacePtr Renderer::Impl::renderText(const std::string& text, bool bold, int si
   if (!font) return {nullptr, SDL_FreeSurface};
   TTF_SetFontWrappedAlign(font, align);
   // Drawn in white: the label's colour is applied as a tint, so colour fades reuse it.
-  return {TTF_RenderUTF8_Blended_Wrapped(font, text.c_str(), SDL_Color{255, 255, 255, 255},
+  const std::string broken = TextLayout::withWordBreaks(font, text, wrapWidth);
+  return {TTF_RenderUTF8_Blended_Wrapped(font, broken.c_str(), SDL_Color{255, 255, 255, 255},
                                          static_cast<Uint32>(std::max(wrapWidth, 0))),
           SDL_FreeSurface};
 }
@@ -292,38 +281,11 @@ const TextureCache::Entry* Renderer::Impl::textTexture(const std::string& text, 
   return textures.insert(key, surface.get());
 }
 
-int Renderer::Impl::fittedSize(const Text& text, const SDL_FRect& rect, int size, int wrapWidth, int align) {
-  float objectScale = std::fabs(text.transform().lossyScale().y);
-  int smallest = std::max(1, static_cast<int>(std::lround(static_cast<float>(text.minFontSize) * layout.scale * objectScale)));
-  if (smallest >= size) return size;
-  SDL_Rect box = snapped(rect);
-  std::string memo = std::to_string(size) + ":" + std::to_string(smallest) + ":" + std::to_string(wrapWidth) + ":" +
-                     std::to_string(box.w) + "x" + std::to_string(box.h) + ":" + (text.bold ? "b:" : "r:") +
-                     std::to_string(align) + ":" + text.text;
-  if (auto found = fittedSizes.find(memo); found != fittedSizes.end()) return found->second;
-  if (fittedSizes.size() >= kMaxFittedSizes) fittedSizes.clear();
-  int chosen = smallest;
-  for (int candidate = size; candidate > smallest; --candidate) {
-    SurfacePtr surface = renderText(text.text, text.bold, candidate, wrapWidth, align);
-    if (!surface) break;
-    if (surface->w <= box.w && surface->h <= box.h) {
-      chosen = candidate;
-      break;
-    }
-  }
-  fittedSizes.emplace(std::move(memo), chosen);
-  return chosen;
-}
-
-void Renderer::Impl::drawText(const Text& text, const SDL_FRect& rect) {
+void Renderer::Impl::drawText(const Text& text, const Rect& world, const SDL_FRect& rect) {
   if (text.color.a <= 0) return;
-  // Labels scale with their objects, like the rectangles they sit in.
-  float objectScale = std::fabs(text.transform().lossyScale().y);
-  int size = std::max(1, static_cast<int>(std::lround(static_cast<float>(text.fontSize) * layout.scale * objectScale)));
-  int wrapWidth = text.wrap ? std::max(1, static_cast<int>(std::lround(rect.w))) : 0;
-  int align = horizontalAlign(text.alignment);
-  if (text.bestFit) size = fittedSize(text, rect, size, wrapWidth, align);
-  const TextureCache::Entry* entry = textTexture(text.text, text.bold, size, wrapWidth, align);
+  TextLayout::Choice choice = textLayout.choose(text, world, layout.scale);
+  int align = TextLayout::wrappedAlign(text.alignment);
+  const TextureCache::Entry* entry = textTexture(text.text, text.bold, choice.fontPixels, choice.wrapWidth, align);
   if (!entry || !entry->texture) return;
 
   float width = static_cast<float>(entry->width), height = static_cast<float>(entry->height);

@@ -52,13 +52,19 @@ void buildFinishScene(Scene& scene) {
   balance.bold = true;
   wallet.AddComponent<CoinsHelper>().TextCoins = &balance;
 
-  scenekit::translatedLabel(screen, "TextTitle", centred(0, 680, 1000, 200), "results", 110, palette::kAmber).bold = true;
+  Text& title =
+      scenekit::translatedLabel(screen, "TextTitle", centred(0, 680, 1000, 200), "results", 110, palette::kAmber);
+  title.bold = true;
+  title.bestFit = true;
+  title.minFontSize = 80;
   CanvasFinish& finish = screen.AddComponent<CanvasFinish>();
   finish.textSuccess = &resultRow(screen, "TextSuccess", "bombs_defused", 420, palette::kText);
   finish.textScore = &resultRow(screen, "TextScore", "points", 250, palette::kAmber);
   finish.textCoins = &resultRow(screen, "TextCoins", "coins_earned", 80, palette::kAmber);
   Text& resument = scenekit::label(screen, "TextResument", centred(0, 540, 960, 100), "", 60, palette::kTeal);
   resument.bold = true;
+  resument.bestFit = true;
+  resument.minFontSize = 40;
   resument.color = {0.49f, 1, 0.7f, 1};
   resument.gameObject().SetActive(false);
   finish.textResument = &resument;

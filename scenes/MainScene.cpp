@@ -52,14 +52,17 @@ Button& modeButton(GameObject& menu, const std::string& name, float y, const std
     label->bold = true;
     scenekit::translated(*label, tag);
   }
-  scenekit::translatedLabel(menu, name + "Description", centred(0, y - 120, 900, 60), descriptionTag, 38,
-                            palette::kTextSoft);
+  Text& description = scenekit::translatedLabel(menu, name + "Description", centred(0, y - 120, 900, 70),
+                                                descriptionTag, 38, palette::kTextSoft);
+  // Thai lines are tall: the description shrinks a little rather than spill onto the button.
+  description.bestFit = true;
+  description.minFontSize = 28;
   return button;
 }
 
 void buildMainMenu(GameObject& frame, GameControl& flow) {
   GameObject& menu = group(frame, "CanvasMainMenu", true);
-  Text& title = scenekit::label(menu, "TextTitle", centred(0, 700, 1000, 240), "Krasp", 210, palette::kAmber);
+  Text& title = scenekit::label(menu, "TextTitle", centred(0, 700, 1000, 260), "Krasp", 210, palette::kAmber);
   title.bold = true;
   scenekit::translatedLabel(menu, "TextSubtitle", centred(0, 540, 960, 120), "menu_subtitle", 44, palette::kText);
   scenekit::panel(menu, "ImageLogo", centred(0, 250, 420, 390), Color::white(), "bomb").GetComponent<Image>()->preserveAspect =
@@ -84,10 +87,16 @@ void buildMainMenu(GameObject& frame, GameControl& flow) {
 void buildLevelSelection(GameObject& frame, GameControl& flow) {
   GameObject& selection = group(frame, "CanvasSelectGame");
   CanvasSelectGame& ladder = selection.AddComponent<CanvasSelectGame>();
-  scenekit::translatedLabel(selection, "TextChooseLevel", centred(0, 860, 760, 120), "choose_level", 70, palette::kText)
-      .bold = true;
-  scenekit::translatedLabel(selection, "TextLevelsHint", centred(0, 760, 960, 70), "bombs_to_defuse", 36,
-                            palette::kTextSoft);
+  Text& chooseLevel = scenekit::translatedLabel(selection, "TextChooseLevel", centred(0, 860, 760, 120), "choose_level",
+                                                70, palette::kText);
+  chooseLevel.bold = true;
+  chooseLevel.bestFit = true;
+  chooseLevel.minFontSize = 48;
+  // Two lines in most languages, between the title and the top of the ladder.
+  Text& hint = scenekit::translatedLabel(selection, "TextLevelsHint", centred(0, 760, 960, 80), "bombs_to_defuse", 36,
+                                         palette::kTextSoft);
+  hint.bestFit = true;
+  hint.minFontSize = 28;
   Ref<GameControl> control(&flow);
   iconButton(selection, "ButtonBackMenu", centred(-440, 860, 130, 130), "back")
       .onClick.AddListener([control] { control->setActiveCanvas(GameControl::CANVAS_MAINMENU); });
@@ -109,6 +118,8 @@ void buildLevelSelection(GameObject& frame, GameControl& flow) {
                                         centred(-320.0f + 320.0f * static_cast<float>(column), 0, 280, 220),
                                         std::to_string(level), palette::kTeal, Color::white(), "button", 96);
       if (Text* label = button.label()) label->bold = true;
+      // Locked levels show their number half transparent: a dark look keeps it readable.
+      button.colors.disabledColor = {0.3f, 0.35f, 0.4f, 1};
       button.onClick.AddListener([control, level] { control->startGameLevel(level); });
       ladder.buttons.emplace_back(&button);
     }
@@ -140,9 +151,11 @@ void buildExitDialog(GameObject& round, CanvasGame& game) {
   backdrop.color = palette::kBackdrop;
   backdrop.raycastTarget = true;
   GameObject& panel = scenekit::panel(dialog, "ImageBackground", centred(0, 0, 900, 620), Color::white(), "panel");
-  scenekit::translatedLabel(panel, "TextTitle", Place::at({0.5f, 1}, {0, -90}, {820, 110}), "exit_title", 60,
-                            palette::kTextDark)
-      .bold = true;
+  Text& title = scenekit::translatedLabel(panel, "TextTitle", Place::at({0.5f, 1}, {0, -90}, {820, 110}), "exit_title",
+                                          60, palette::kTextDark);
+  title.bold = true;
+  title.bestFit = true;
+  title.minFontSize = 40;
   scenekit::translatedLabel(panel, "TextMessage", Place::at({0.5f, 0.5f}, {0, 40}, {800, 160}), "exit_message", 42,
                             palette::kTextSoftDark);
   GameObject& buttons = panel.addChild("Buttons");
@@ -182,6 +195,8 @@ void buildRound(GameObject& frame, GameControl& flow) {
   game.spriteNoSo.name = "sound_off";
   Text& info = scenekit::label(round, "TextInfo", centred(0, 870, 640, 100), "", 56, palette::kAmber);
   info.bold = true;
+  info.bestFit = true;
+  info.minFontSize = 40;
   game.textInfo = &info;
 
   GameObject& levelPanel = scenekit::panel(round, "PanelLevel", centred(-265, 755, 480, 100), palette::kPanelDark, "button");
@@ -192,8 +207,12 @@ void buildRound(GameObject& frame, GameControl& flow) {
   level.bold = true;
   game.textLevel = &level;
   GameObject& scorePanel = scenekit::panel(round, "PanelScore", centred(265, 755, 480, 100), palette::kPanelDark, "button");
-  scenekit::translatedLabel(scorePanel, "TextScoreCaption", Place{{0, 0}, {0.5f, 1}, {10, 0}, {0, 0}, {0.5f, 0.5f}},
-                            "score", 40, palette::kTextSoft, TextAnchor::MiddleRight);
+  Text& scoreCaption =
+      scenekit::translatedLabel(scorePanel, "TextScoreCaption", Place{{0, 0}, {0.5f, 1}, {10, 0}, {0, 0}, {0.5f, 0.5f}},
+                                "score", 40, palette::kTextSoft, TextAnchor::MiddleRight);
+  // "Punktestand" and the like are one long word: smaller rather than cut.
+  scoreCaption.bestFit = true;
+  scoreCaption.minFontSize = 28;
   Text& score = scenekit::label(scorePanel, "TextScore", Place{{0.5f, 0}, {1, 1}, {0, 0}, {-20, 0}, {0.5f, 0.5f}}, "0", 54,
                                 palette::kAmber, TextAnchor::MiddleCenter);
   score.bold = true;

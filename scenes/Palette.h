@@ -11,12 +11,15 @@ inline constexpr engine::Color kBackdrop{0, 0, 0, 0.62f};
 inline constexpr engine::Color kText{0.96f, 0.97f, 1, 1};
 inline constexpr engine::Color kTextSoft{0.74f, 0.79f, 0.88f, 1};
 inline constexpr engine::Color kTextDark{0.08f, 0.1f, 0.16f, 1};
-inline constexpr engine::Color kTextSoftDark{0.3f, 0.34f, 0.42f, 1};
+// Dark enough to read on the grey look of a cut wire's button, 4.5:1 and more.
+inline constexpr engine::Color kTextSoftDark{0.22f, 0.25f, 0.32f, 1};
 inline constexpr engine::Color kTextOnAccent{1, 1, 1, 1};
 inline constexpr engine::Color kAmber{1, 0.72f, 0.1f, 1};
-inline constexpr engine::Color kOrange{0.87f, 0.4f, 0.12f, 1};
+// A burnt orange: white captions on it reach 4.5:1.
+inline constexpr engine::Color kOrange{0.76f, 0.31f, 0.05f, 1};
 inline constexpr engine::Color kRedButton{0.74f, 0.22f, 0.17f, 1};
 inline constexpr engine::Color kTeal{0.05f, 0.48f, 0.52f, 1};
-inline constexpr engine::Color kClockWarning{1, 0.22f, 0.17f, 1};
+// A light red, so that the clock still reads on its dark display at the dim end of its pulse.
+inline constexpr engine::Color kClockWarning{1, 0.36f, 0.3f, 1};
 inline constexpr engine::Color kToast{0.05f, 0.07f, 0.11f, 0.94f};
 }  // namespace palette
