@@ -9,5 +9,7 @@ void AnswerTextColour::Update() {
   engine::Image* image = button->image();
   engine::Text* label = button->label();
   if (!image || !label) return;
-  label->color = image->sprite.name == darkLook ? onDark : onLight;
+  bool dark = image->sprite.name == darkLook;
+  label->color = dark ? onDark : onLight;
+  if (engine::Text* key = keyLabel.get()) key->color = dark ? keyOnDark : keyOnLight;
 }

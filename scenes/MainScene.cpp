@@ -134,13 +134,15 @@ Button& answerButton(GameObject& round, int position, float y) {
   Button& button = object.AddComponent<Button>();
   // A wire that cannot be cut yet (or any more) stays opaque, just a little dimmer.
   button.colors.disabledColor = {0.86f, 0.88f, 0.92f, 1};
-  object.AddComponent<AnswerTextColour>().onLight = palette::kTextDark;
+  AnswerTextColour& readable = object.AddComponent<AnswerTextColour>();
+  readable.onLight = palette::kTextDark;
+  readable.keyOnLight = palette::kTextSoftDark;
   Text& text = scenekit::label(object, "Text", Place{{0, 0}, {1, 1}, {70, 0}, {-200, -20}, {0.5f, 0.5f}}, "", 44,
                                palette::kTextDark);
   text.bestFit = true;
   text.minFontSize = 22;
-  scenekit::label(object, "TextKey", Place::at({1, 0.5f}, {-44, 0}, {60, 60}), std::to_string(position + 1), 34,
-                  palette::kTextSoftDark);
+  readable.keyLabel = &scenekit::label(object, "TextKey", Place::at({1, 0.5f}, {-44, 0}, {60, 60}),
+                                       std::to_string(position + 1), 34, palette::kTextSoftDark);
   return button;
 }
 

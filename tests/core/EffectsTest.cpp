@@ -87,6 +87,9 @@ TEST_F(EffectsTest, TheFatalWireKeepsItsAnswerReadable) {
   ASSERT_EQ(sprite("ButtonAnswer" + std::to_string(right)), "shape_fatal");
   EXPECT_EQ(label(right)->color, Color::white()) << "light text on the charred look";
   EXPECT_EQ(label(wrongWires()[0])->color, palette::kTextDark);
+  auto key = [this](int wire) { return object("ButtonAnswer" + std::to_string(wire)).FindChild("TextKey")->GetComponent<Text>(); };
+  EXPECT_GT(key(right)->color.g, 0.8f) << "the key hint is light on the charred look too";
+  EXPECT_EQ(key(wrongWires()[0])->color, palette::kTextSoftDark);
 }
 
 }  // namespace
