@@ -5,7 +5,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <csignal>
+#include <algorithm>
+#include <vector>
 
 #include "platform/Debug.h"
 
@@ -13,9 +14,26 @@ extern char** environ;
 
 namespace engine {
 
+namespace {
+
+/// Handlers started earlier; the finished ones are reaped at the next start, so the game
+/// never waits for one and leaves no process-wide signal setting changed.
+std::vector<pid_t>& started() {
+  static std::vector<pid_t> children;
+  return children;
+}
+
+void reapFinished() {
+  auto& children = started();
+  children.erase(std::remove_if(children.begin(), children.end(),
+                                [](pid_t child) { return waitpid(child, nullptr, WNOHANG) != 0; }),
+                 children.end());
+}
+
+}  // namespace
+
 void openWithDesktopHandler(const std::string& url) {
-  // Children are reaped by the system: the game never waits for the handler.
-  std::signal(SIGCHLD, SIG_IGN);
+  reapFinished();
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
@@ -25,7 +43,11 @@ void openWithDesktopHandler(const std::string& url) {
   pid_t child = 0;
   int status = posix_spawnp(&child, "xdg-open", &actions, nullptr, argv, environ);
   posix_spawn_file_actions_destroy(&actions);
-  if (status != 0) Debug::LogWarning("Cannot start xdg-open for " + url);
+  if (status != 0) {
+    Debug::LogWarning("Cannot start xdg-open for " + url);
+    return;
+  }
+  started().push_back(child);
 }
 
 }  // namespace engine
