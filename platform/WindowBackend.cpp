@@ -130,6 +130,9 @@ class FrameDescription {
       add(text->bold);
       add(text->bestFit);
       add(text->minFontSize);
+      // The font follows the object's scale, which a rectangle without height or width
+      // does not show.
+      add(object.transform().lossyScale().y);
     }
   }
 
@@ -176,6 +179,7 @@ struct WindowBackend::Impl {
   FrameDescription shown, wanted;
   bool redrawNeeded = true;
   bool drewLastFrame = false;
+  std::uint64_t drawnFrames = 0;
   std::chrono::steady_clock::time_point drawnAt;
 
   void updateScreenSize();
@@ -387,6 +391,7 @@ void WindowBackend::present() {
   if (!impl_->drewLastFrame) return;
   impl_->renderer->draw();
   SDL_RenderPresent(impl_->sdlRenderer);
+  ++impl_->drawnFrames;
   if (!impl_->presentedOnce) {
     impl_->presentedOnce = true;
     auto waited = std::chrono::steady_clock::now() - impl_->openedAt;
@@ -435,5 +440,7 @@ bool WindowBackend::screenshot(const std::filesystem::path& file) {
 SDL_Window* WindowBackend::window() const { return impl_->window; }
 
 bool WindowBackend::hasVsync() const { return impl_->vsync; }
+
+std::uint64_t WindowBackend::drawnFrames() const { return impl_->drawnFrames; }
 
 }  // namespace engine

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 
 #include "platform/Backend.h"
@@ -34,6 +35,9 @@ class WindowBackend : public Backend {
   SDL_Window* window() const;
   /// True when presenting waits for the display's refresh.
   bool hasVsync() const;
+  /// How many presents have drawn and shown a picture since the window opened. A present
+  /// that finds nothing changed skips drawing and is not counted, nor are screenshots.
+  std::uint64_t drawnFrames() const;
 
  private:
   struct Impl;
