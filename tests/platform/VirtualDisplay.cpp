@@ -75,11 +75,21 @@ bool VirtualDisplay::launch(const std::string& xvfb) {
   }
   close(ready[1]);
   // Xvfb writes its display number once it accepts clients; it closes the pipe when it fails.
-  pollfd waiting{ready[0], POLLIN, 0};
-  char written[16] = {};
-  int number = -1;
-  if (poll(&waiting, 1, 15000) > 0 && read(ready[0], written, sizeof written - 1) > 0) number = std::atoi(written);
+  // The number and its newline come in two writes, and Xvfb quits when the second one finds
+  // the pipe closed, so the whole line is read before closing it.
+  std::string written;
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(15);
+  while (written.find('\n') == std::string::npos) {
+    auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+    pollfd waiting{ready[0], POLLIN, 0};
+    if (left.count() <= 0 || poll(&waiting, 1, static_cast<int>(left.count())) <= 0) break;
+    char chunk[16];
+    ssize_t got = read(ready[0], chunk, sizeof chunk);
+    if (got <= 0) break;
+    written.append(chunk, static_cast<std::size_t>(got));
+  }
   close(ready[0]);
+  int number = written.find('\n') != std::string::npos ? std::atoi(written.c_str()) : -1;
   for (int tries = 0; number >= 0 && tries < 100 && !std::filesystem::exists(socketOf(number)); ++tries) {
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
   }

@@ -494,7 +494,11 @@ TEST_F(WindowBackendTest, OnAVirtualDisplayTheWindowDrawsWithTheSoftwareRenderer
     if (entry.text.rfind("No accelerated renderer", 0) == 0) ++noGl;
     if (entry.text == "Window on x11, renderer software") ++opened;
   }
-  EXPECT_EQ(replaced + noGl, 1) << "either the CPU GL driver was replaced or there was no GL renderer at all";
+  if (std::getenv("SDL_RENDER_DRIVER")) {
+    EXPECT_EQ(replaced + noGl, 0) << "a renderer asked for by name is kept";
+  } else {
+    EXPECT_EQ(replaced + noGl, 1) << "either the CPU GL driver was replaced or there was no GL renderer at all";
+  }
   EXPECT_EQ(opened, 1);
 }
 
