@@ -45,12 +45,7 @@ void buildFinishScene(Scene& scene) {
   GameObject& screen = frame.addChild("CanvasFinish");
   screen.transform().stretch();
 
-  GameObject& wallet = scenekit::panel(screen, "PanelCoins", centred(330, 870, 340, 110), palette::kPanelDark, "button");
-  scenekit::panel(wallet, "ImageCoin", Place::at({0, 0.5f}, {60, 0}, {84, 84}), Color::white(), "coin");
-  Text& balance = scenekit::label(wallet, "TextBalance", Place::at({0.5f, 0.5f}, {40, 0}, {220, 90}), "0", 56,
-                                  palette::kText, TextAnchor::MiddleLeft);
-  balance.bold = true;
-  wallet.AddComponent<CoinsHelper>().TextCoins = &balance;
+  scenekit::walletPanel(screen, screen, "PanelCoins", "TextBalance", centred(330, 870, 340, 110));
 
   Text& title =
       scenekit::translatedLabel(screen, "TextTitle", centred(0, 680, 1000, 200), "results", 110, palette::kAmber);

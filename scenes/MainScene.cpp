@@ -76,12 +76,8 @@ void buildMainMenu(GameObject& frame, GameControl& flow) {
   modeButton(menu, "ButtonLevels", -550, "levels", "levels_desc", palette::kTeal)
       .onClick.AddListener([control] { control->setActiveCanvas(GameControl::CANVAS_SELECT_LEVEL); });
 
-  GameObject& wallet = scenekit::panel(menu, "PanelCoins", centred(330, 870, 340, 110), palette::kPanelDark, "button");
-  scenekit::panel(wallet, "ImageCoin", Place::at({0, 0.5f}, {60, 0}, {84, 84}), Color::white(), "coin");
-  Text& coins = scenekit::label(wallet, "TextCoins", Place::at({0.5f, 0.5f}, {40, 0}, {220, 90}), "0", 56,
-                                palette::kText, TextAnchor::MiddleLeft);
-  coins.bold = true;
-  menu.AddComponent<CoinsHelper>().TextCoins = &coins;
+  // The menu's wallet sits on the menu itself, which also times the menu's toasts.
+  scenekit::walletPanel(menu, menu, "PanelCoins", "TextCoins", centred(330, 870, 340, 110));
 }
 
 void buildLevelSelection(GameObject& frame, GameControl& flow) {
@@ -293,12 +289,7 @@ void buildRound(GameObject& frame, GameControl& flow) {
   scenekit::panel(seconds.gameObject(), "Icon", Place::at({0, 0.5f}, {70, 0}, {96, 96}), Color::white(), "more_seconds");
   cut.onClick.AddListener([control] { control->buttonClickCut(); });
   seconds.onClick.AddListener([control] { control->buttonClickMesSegons(); });
-  GameObject& wallet = scenekit::panel(round, "PanelCoinsRound", centred(290, -30, 300, 90), palette::kPanelDark, "button");
-  scenekit::panel(wallet, "ImageCoin", Place::at({0, 0.5f}, {50, 0}, {66, 66}), Color::white(), "coin");
-  Text& balance = scenekit::label(wallet, "TextCoinsRound", Place::at({0.5f, 0.5f}, {30, 0}, {200, 80}), "0", 46,
-                                  palette::kText, TextAnchor::MiddleLeft);
-  balance.bold = true;
-  wallet.AddComponent<CoinsHelper>().TextCoins = &balance;
+  scenekit::walletPanel(round, round, "PanelCoinsRound", "TextCoinsRound", centred(290, -30, 300, 90));
   for (Button* help : {&cut, &seconds}) {
     if (Text* price = help->label()) {
       price->alignment = TextAnchor::MiddleRight;

@@ -2,6 +2,8 @@
 
 #include "platform/Camera.h"
 #include "platform/Canvas.h"
+#include "scenes/Palette.h"
+#include "core/CoinsHelper.h"
 #include "language/TextScript.h"
 
 using namespace engine;
@@ -68,6 +70,19 @@ Button& button(GameObject& parent, const std::string& name, const Place& where, 
   Text& caption = label(object, "Text", Place::fill(16), text, fontSize, textColor);
   caption.bestFit = true;
   return pressable;
+}
+
+Text& walletPanel(GameObject& parent, GameObject& host, const std::string& panelName, const std::string& labelName,
+                  const Place& where) {
+  GameObject& wallet = panel(parent, panelName, where, palette::kPanelDark, "button");
+  float height = where.size.y;
+  panel(wallet, "ImageCoin", Place::at({0, 0.5f}, {height * 0.55f, 0}, {height * 0.76f, height * 0.76f}), Color::white(),
+        "coin");
+  Text& balance = label(wallet, labelName, Place::at({0.5f, 0.5f}, {height * 0.36f, 0}, {where.size.x - 120, height - 20}),
+                        "0", static_cast<int>(height * 0.51f), palette::kText, TextAnchor::MiddleLeft);
+  balance.bold = true;
+  host.AddComponent<CoinsHelper>().TextCoins = &balance;
+  return balance;
 }
 
 Text& translated(Text& text, const std::string& tag, bool upperCase) {

@@ -45,6 +45,11 @@ engine::Button& button(engine::GameObject& parent, const std::string& name, cons
                        const std::string& text, engine::Color color, engine::Color textColor,
                        const std::string& picture = "", int fontSize = 56);
 
+/// A coin balance panel (a coin and a bold number) whose label a wallet component on `host`
+/// keeps up to date; returns the label.
+engine::Text& walletPanel(engine::GameObject& parent, engine::GameObject& host, const std::string& panelName,
+                          const std::string& labelName, const Place& where);
+
 /// Makes `text` show the translation of `tag` (through a TextScript on its object).
 engine::Text& translated(engine::Text& text, const std::string& tag, bool upperCase = false);
 /// A label that shows the translation of `tag`.
