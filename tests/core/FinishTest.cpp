@@ -14,18 +14,7 @@ using namespace engine;
 
 namespace {
 
-class FinishTest : public MainSceneTest {
- protected:
-  void showFinish(int mode, int success, int score, bool lastDefused) {
-    GameControlPrefs::setMode(mode);
-    GameControlPrefs::setLevelSuccess(success);
-    GameControlPrefs::setLevel(success + (lastDefused ? 0 : 1));
-    GameControlPrefs::setScore(score);
-    CanvasGame::estaDesactivada = lastDefused;
-    Engine::start("FinishScene");
-    frames(1);
-  }
-};
+using FinishTest = MainSceneTest;
 
 TEST_F(FinishTest, CoinsFollowTheDefusedBombs) {
   struct Case {

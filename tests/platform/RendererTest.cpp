@@ -24,23 +24,12 @@
 #include "platform/ScrollRect.h"
 #include "platform/Text.h"
 #include "tests/platform/ScreenPixels.h"
+#include "tests/support/CanvasPlacement.h"
 #include "tests/support/TestEnvironment.h"
 
 using namespace engine;
 
 namespace {
-
-/// A child of `parent` covering `r` (canvas units, origin bottom left) of a full-screen parent.
-GameObject& placeAt(GameObject& parent, const std::string& name, Rect r) {
-  GameObject& object = parent.addChild(name);
-  Transform& t = object.transform();
-  t.anchorMin = {0, 0};
-  t.anchorMax = {0, 0};
-  t.pivot = {0, 0};
-  t.sizeDelta = {r.width, r.height};
-  t.setAnchoredPosition({r.x, r.y});
-  return object;
-}
 
 /// A child filling its parent.
 GameObject& filling(GameObject& parent, const std::string& name) {

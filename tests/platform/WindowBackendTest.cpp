@@ -36,22 +36,12 @@
 #include "platform/WindowBackend.h"
 #include "tests/platform/ScreenPixels.h"
 #include "tests/platform/VirtualDisplay.h"
+#include "tests/support/CanvasPlacement.h"
 #include "tests/support/TestEnvironment.h"
 
 using namespace engine;
 
 namespace {
-
-GameObject& placeAt(GameObject& parent, const std::string& name, Rect r) {
-  GameObject& object = parent.addChild(name);
-  Transform& t = object.transform();
-  t.anchorMin = {0, 0};
-  t.anchorMax = {0, 0};
-  t.pivot = {0, 0};
-  t.sizeDelta = {r.width, r.height};
-  t.setAnchoredPosition({r.x, r.y});
-  return object;
-}
 
 const Rect kImageRect{100, 1400, 400, 300};
 const Rect kLabelRect{100, 1000, 880, 200};

@@ -148,17 +148,6 @@ class ContrastTest : public MainSceneTest, public ::testing::WithParamInterface<
     EXPECT_GT(measured, 0) << screen << ": no glyphs found";
   }
 
-  void showFinish(int mode, bool lastDefused) {
-    Engine::shutdown();
-    GameControlPrefs::setMode(mode);
-    GameControlPrefs::setLevelSuccess(7);
-    GameControlPrefs::setLevel(lastDefused ? 7 : 8);
-    GameControlPrefs::setScore(640);
-    CanvasGame::estaDesactivada = lastDefused;
-    Engine::start("FinishScene");
-    frames(2);
-  }
-
   std::vector<std::string> failures_;
 };
 
@@ -198,9 +187,9 @@ TEST_P(ContrastTest, EveryLabelStandsOutFromWhatIsBehindIt) {
   ASSERT_TRUE(active("CanvasToast"));
   checkScreen("toast over the main menu");
 
-  showFinish(GameControlPrefs::MODE_10, false);
+  showFinish(GameControlPrefs::MODE_10, 7, 640, false);
   checkScreen("finish screen");
-  showFinish(GameControlPrefs::MODE_LEVELS, true);
+  showFinish(GameControlPrefs::MODE_LEVELS, 7, 640, true);
   ASSERT_TRUE(active("TextResument"));
   checkScreen("finish screen of a completed level");
 

@@ -70,17 +70,6 @@ class TextFitTest : public MainSceneTest {
     EXPECT_GT(checked, 0) << screen << " shows no label";
   }
 
-  void showFinish(int mode, bool lastDefused) {
-    Engine::shutdown();
-    GameControlPrefs::setMode(mode);
-    GameControlPrefs::setLevelSuccess(37);
-    GameControlPrefs::setLevel(lastDefused ? 37 : 38);
-    GameControlPrefs::setScore(98765);
-    CanvasGame::estaDesactivada = lastDefused;
-    Engine::start("FinishScene");
-    frames(2);
-  }
-
   TextLayout layout_;
   std::string language_ = "en";
   std::vector<std::string> failures_;
@@ -172,9 +161,9 @@ TEST_P(TextFitPerLanguageTest, EveryLabelOfEveryScreenFits) {
     ASSERT_FALSE(active("CanvasToast")) << tag;
   }
 
-  showFinish(GameControlPrefs::MODE_KRASP, false);
+  showFinish(GameControlPrefs::MODE_KRASP, 37, 98765, false);
   checkShownLabels("finish screen");
-  showFinish(GameControlPrefs::MODE_LEVELS, true);
+  showFinish(GameControlPrefs::MODE_LEVELS, 37, 98765, true);
   ASSERT_TRUE(active("TextResument"));
   checkShownLabels("finish screen of a completed level");
 

@@ -97,3 +97,14 @@ void MainSceneTest::runClockTo(int secondsShown) {
   }
   FAIL() << "the clock never showed " << secondsShown << " seconds";
 }
+
+void MainSceneTest::showFinish(int mode, int success, int score, bool lastDefused) {
+  Engine::shutdown();
+  GameControlPrefs::setMode(mode);
+  GameControlPrefs::setLevelSuccess(success);
+  GameControlPrefs::setLevel(success + (lastDefused ? 0 : 1));
+  GameControlPrefs::setScore(score);
+  CanvasGame::estaDesactivada = lastDefused;
+  Engine::start("FinishScene");
+  frames(2);
+}

@@ -37,4 +37,7 @@ class MainSceneTest : public KraspTest {
   void cut(int position);
   /// Runs frames of 1/60 s until the clock shows `secondsShown` (minutes 0).
   void runClockTo(int secondsShown);
+  /// Starts "FinishScene" for a stored run: its mode, bombs defused, score, and whether
+  /// its last bomb was defused.
+  void showFinish(int mode, int success, int score, bool lastDefused);
 };
