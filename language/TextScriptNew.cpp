@@ -3,7 +3,7 @@
 #include "language/Idioma.h"
 #include "language/TextScript.h"
 #include "toolkit/Utf8.h"
-#include "platform/Text.h"
+#include "platform/ui/Text.h"
 
 void TextScriptNew::setLenguage() {
   if (tagsName.empty()) {

@@ -3,7 +3,7 @@
 #include <sstream>
 #include <stdexcept>
 
-#include "platform/PackageFile.h"
+#include "platform/device/PackageFile.h"
 
 namespace {
 

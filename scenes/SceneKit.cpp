@@ -1,7 +1,7 @@
 #include "scenes/SceneKit.h"
 
-#include "platform/Camera.h"
-#include "platform/Canvas.h"
+#include "platform/ui/Camera.h"
+#include "platform/ui/Canvas.h"
 #include "scenes/Palette.h"
 #include "core/CoinsHelper.h"
 #include "language/TextScript.h"

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "platform/Math.h"
+#include "platform/base/Math.h"
 
 /// Colour maths for readability checks: WCAG 2 relative luminance and contrast ratio,
 /// alpha compositing as the renderer blends, dichromacy simulation (Machado, Oliveira and

@@ -1,17 +1,17 @@
-#include "platform/Driver.h"
+#include "platform/shell/Driver.h"
 
 #include <gtest/gtest.h>
 
 #include <sstream>
 
-#include "platform/Application.h"
-#include "platform/Debug.h"
-#include "platform/Engine.h"
-#include "platform/GameLoop.h"
-#include "platform/HeadlessBackend.h"
-#include "platform/Input.h"
-#include "platform/SceneManager.h"
-#include "platform/Time.h"
+#include "platform/device/Application.h"
+#include "platform/base/Debug.h"
+#include "platform/engine/Engine.h"
+#include "platform/shell/GameLoop.h"
+#include "platform/render/HeadlessBackend.h"
+#include "platform/ui/Input.h"
+#include "platform/engine/SceneManager.h"
+#include "platform/engine/Time.h"
 #include "scenes/SceneKit.h"
 #include "tests/support/TestEnvironment.h"
 

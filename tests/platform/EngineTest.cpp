@@ -3,13 +3,13 @@
 #include <string>
 #include <vector>
 
-#include "platform/Component.h"
-#include "platform/Engine.h"
-#include "platform/GameObject.h"
-#include "platform/Scene.h"
-#include "platform/SceneManager.h"
-#include "platform/SequenceScheduler.h"
-#include "platform/Time.h"
+#include "platform/engine/Component.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Scene.h"
+#include "platform/engine/SceneManager.h"
+#include "platform/engine/SequenceScheduler.h"
+#include "platform/engine/Time.h"
 #include "tests/support/TestEnvironment.h"
 
 using namespace engine;

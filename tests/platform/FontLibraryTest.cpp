@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/Application.h"
-#include "platform/Debug.h"
-#include "platform/FontLibrary.h"
+#include "platform/device/Application.h"
+#include "platform/base/Debug.h"
+#include "platform/render/FontLibrary.h"
 #include "tests/support/TestEnvironment.h"
 
 using namespace engine;

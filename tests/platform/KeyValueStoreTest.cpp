@@ -5,8 +5,8 @@
 #include <csignal>
 #include <fstream>
 
-#include "platform/Debug.h"
-#include "platform/KeyValueStore.h"
+#include "platform/base/Debug.h"
+#include "platform/device/KeyValueStore.h"
 #include "tests/support/TestEnvironment.h"
 
 using engine::KeyValueStore;

@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/Canvas.h"
-#include "platform/Screen.h"
+#include "platform/ui/Canvas.h"
+#include "platform/device/Screen.h"
 
 std::optional<ScreenPixels> ScreenPixels::load(const std::filesystem::path& png) {
   SDL_Surface* loaded = IMG_Load(png.c_str());

@@ -6,7 +6,7 @@
 #include <optional>
 #include <vector>
 
-#include "platform/Math.h"
+#include "platform/base/Math.h"
 
 /// A picture of the screen read back as RGBA pixels, for tests that check what was drawn.
 /// Rectangles are in pixels with the origin at the top left, as on the screen.

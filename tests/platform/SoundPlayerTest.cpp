@@ -9,12 +9,12 @@
 #include <set>
 #include <string>
 
-#include "platform/Application.h"
-#include "platform/Audio.h"
-#include "platform/AudioDevice.h"
-#include "platform/Debug.h"
-#include "platform/Outbox.h"
-#include "platform/SoundPlayer.h"
+#include "platform/device/Application.h"
+#include "platform/media/Audio.h"
+#include "platform/media/AudioDevice.h"
+#include "platform/base/Debug.h"
+#include "platform/base/Outbox.h"
+#include "platform/media/SoundPlayer.h"
 #include "tests/support/TestEnvironment.h"
 
 using namespace engine;

@@ -1,8 +1,8 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
-#include "platform/PictureLoader.h"
-#include "platform/TextureCache.h"
+#include "platform/render/PictureLoader.h"
+#include "platform/render/TextureCache.h"
 #include "tests/support/TestEnvironment.h"
 
 using namespace engine;

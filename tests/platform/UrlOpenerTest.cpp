@@ -1,4 +1,4 @@
-#include "platform/UrlOpener.h"
+#include "platform/device/UrlOpener.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -9,8 +9,8 @@
 #include <sstream>
 #include <thread>
 
-#include "platform/Application.h"
-#include "platform/Outbox.h"
+#include "platform/device/Application.h"
+#include "platform/base/Outbox.h"
 #include "tests/support/TestEnvironment.h"
 
 using namespace engine;

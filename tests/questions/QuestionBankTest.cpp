@@ -7,7 +7,7 @@
 #include <fstream>
 #include <iterator>
 
-#include "platform/Application.h"
+#include "platform/device/Application.h"
 #include "questions/PackSettings.h"
 #include "questions/QuestionPack.h"
 #include "questions/StringUtil.h"

@@ -3,14 +3,14 @@
 #include <cstdlib>
 #include <string>
 
-#include "platform/Application.h"
-#include "platform/Debug.h"
-#include "platform/Engine.h"
-#include "platform/Input.h"
-#include "platform/KeyValueStore.h"
-#include "platform/Outbox.h"
-#include "platform/Screen.h"
-#include "platform/Time.h"
+#include "platform/device/Application.h"
+#include "platform/base/Debug.h"
+#include "platform/engine/Engine.h"
+#include "platform/ui/Input.h"
+#include "platform/device/KeyValueStore.h"
+#include "platform/base/Outbox.h"
+#include "platform/device/Screen.h"
+#include "platform/engine/Time.h"
 
 void KraspTest::SetUp() {
   std::string pattern = (std::filesystem::temp_directory_path() / "krasp-test-XXXXXX").string();
