@@ -5,7 +5,6 @@
 #include "platform/engine/Component.h"
 #include "platform/base/Debug.h"
 #include "platform/engine/GameObject.h"
-#include "platform/ui/Input.h"
 #include "platform/engine/Scene.h"
 #include "platform/engine/SceneManager.h"
 #include "platform/engine/SequenceScheduler.h"
@@ -25,6 +24,17 @@ struct EngineState {
 EngineState& state() {
   static EngineState engineState;
   return engineState;
+}
+
+/// The input step, installed by the interface room; it outlives engine restarts.
+struct InputStage {
+  void (*deliver)() = nullptr;
+  void (*endFrame)() = nullptr;
+};
+
+InputStage& inputStage() {
+  static InputStage stage;
+  return stage;
 }
 
 /// Fixed steps one frame may run at most, so that a stalled frame cannot spiral.
@@ -66,7 +76,7 @@ void Engine::frame(double unscaledSeconds) {
   if (!state().running) return;
   Time::beginFrame(unscaledSeconds);
   runStarts();
-  Input::dispatchQueuedEvents();
+  if (inputStage().deliver) inputStage().deliver();
   runFixedSteps(unscaledSeconds);
   runStarts();
   for (auto& ref : activeComponents()) {
@@ -75,8 +85,10 @@ void Engine::frame(double unscaledSeconds) {
   }
   SequenceScheduler::resumeDue();
   endOfFrame();
-  Input::endFrame();
+  if (inputStage().endFrame) inputStage().endFrame();
 }
+
+void Engine::setInputStage(void (*deliver)(), void (*endFrame)()) { inputStage() = {deliver, endFrame}; }
 
 void Engine::runStarts() {
   auto& queue = state().startQueue;

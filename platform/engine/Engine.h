@@ -23,6 +23,11 @@ class Engine {
   static void shutdown();
   static bool isRunning();
 
+  /// Hooks the input step into every frame: `deliver` runs after the first-frame steps and
+  /// before the fixed steps, `endFrame` last. The interface room's input installs itself
+  /// when the first event is queued, so the engine core needs nothing above it.
+  static void setInputStage(void (*deliver)(), void (*endFrame)());
+
   /// Visits the root objects of the loaded scenes (the active scene first).
   static void forEachLoadedRoot(const std::function<void(GameObject&)>& visit);
   /// Visits every component that is active and enabled, in hierarchy order.

@@ -29,6 +29,7 @@
 #include "platform/ui/Text.h"
 #include "platform/render/TextLayout.h"
 #include "platform/render/TextureCache.h"
+#include "platform/engine/CanvasSpace.h"
 
 namespace engine {
 namespace {
@@ -157,8 +158,8 @@ void Renderer::Impl::clearCameras() {
   SDL_RenderClear(target);
 
   screenClip = {0, 0, Screen::width(), Screen::height()};
-  const Vector2 canvas = Canvas::size();
-  layout = {Canvas::scaleFactor(), 0, 0, canvas.y};
+  const Vector2 canvas = CanvasSpace::size();
+  layout = {CanvasSpace::scaleFactor(), 0, 0, canvas.y};
 
   Camera* main = Camera::main();
   if (!main) return;

@@ -32,6 +32,7 @@
 #include "platform/ui/ScrollRect.h"
 #include "platform/media/SoundPlayer.h"
 #include "platform/ui/Text.h"
+#include "platform/engine/CanvasSpace.h"
 
 namespace engine {
 namespace {
@@ -82,8 +83,8 @@ class FrameDescription {
     bytes_.clear();
     add(Screen::width());
     add(Screen::height());
-    add(Canvas::scaleFactor());
-    add(Canvas::size());
+    add(CanvasSpace::scaleFactor());
+    add(CanvasSpace::size());
     add(static_cast<const void*>(Camera::main()));
     Engine::forEachActiveComponent([this](Component& component) {
       if (auto* camera = dynamic_cast<Camera*>(&component)) {

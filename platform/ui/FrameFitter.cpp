@@ -4,12 +4,13 @@
 
 #include "platform/ui/Canvas.h"
 #include "platform/engine/GameObject.h"
+#include "platform/engine/CanvasSpace.h"
 
 namespace engine {
 
 void FrameFitter::fit() {
   GameObject* parent = gameObject().parent();
-  Vector2 room = parent ? parent->transform().size() : Canvas::size();
+  Vector2 room = parent ? parent->transform().size() : CanvasSpace::size();
   float scale = std::min(room.x / referenceSize.x, room.y / referenceSize.y);
   Transform& t = transform();
   t.anchorMin = t.anchorMax = t.pivot = {0.5f, 0.5f};
