@@ -2,8 +2,8 @@
 
 #include <vector>
 
-#include "platform/engine/Component.h"
 #include "platform/base/Debug.h"
+#include "platform/engine/Component.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Scene.h"
 #include "platform/engine/SceneManager.h"

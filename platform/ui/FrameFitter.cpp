@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "platform/ui/Canvas.h"
-#include "platform/engine/GameObject.h"
 #include "platform/engine/CanvasSpace.h"
+#include "platform/engine/GameObject.h"
+#include "platform/ui/Canvas.h"
 
 namespace engine {
 

@@ -4,14 +4,14 @@
 #include <set>
 #include <vector>
 
-#include "platform/ui/Button.h"
-#include "platform/ui/Canvas.h"
+#include "platform/engine/CanvasSpace.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
 #include "platform/ui/PointerDownHandler.h"
 #include "platform/ui/Raycaster.h"
 #include "platform/ui/ScrollRect.h"
-#include "platform/engine/CanvasSpace.h"
 
 namespace engine {
 namespace {

@@ -5,8 +5,8 @@
 #include "core/CoinsHelper.h"
 #include "core/GameControlPrefs.h"
 #include "language/Idioma.h"
-#include "platform/engine/Engine.h"
 #include "platform/base/Outbox.h"
+#include "platform/engine/Engine.h"
 #include "services/GPSID.h"
 #include "tests/support/MainSceneTest.h"
 

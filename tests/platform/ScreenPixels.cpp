@@ -5,9 +5,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/ui/Canvas.h"
 #include "platform/device/Screen.h"
 #include "platform/engine/CanvasSpace.h"
+#include "platform/ui/Canvas.h"
 
 std::optional<ScreenPixels> ScreenPixels::load(const std::filesystem::path& png) {
   SDL_Surface* loaded = IMG_Load(png.c_str());
