@@ -18,9 +18,9 @@
 #include "platform/ui/Raycaster.h"
 #include "platform/ui/Text.h"
 #include "services/Util.h"
-#include "tests/platform/ScreenPixels.h"
+#include "tests/support/ScreenPixels.h"
 #include "tests/support/MainSceneTest.h"
-#include "toolkit/ColourVision.h"
+#include "tests/support/ColourVision.h"
 
 using namespace engine;
 

@@ -1,4 +1,4 @@
-#include "tests/platform/ScreenPixels.h"
+#include "tests/support/ScreenPixels.h"
 
 #include <SDL_image.h>
 

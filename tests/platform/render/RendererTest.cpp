@@ -24,7 +24,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/ScrollRect.h"
 #include "platform/ui/Text.h"
-#include "tests/platform/ScreenPixels.h"
+#include "tests/support/ScreenPixels.h"
 #include "tests/support/CanvasPlacement.h"
 #include "tests/support/TestEnvironment.h"
 

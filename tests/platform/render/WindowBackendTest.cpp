@@ -34,8 +34,8 @@
 #include "platform/ui/Input.h"
 #include "platform/ui/ScrollRect.h"
 #include "platform/ui/Text.h"
-#include "tests/platform/ScreenPixels.h"
-#include "tests/platform/VirtualDisplay.h"
+#include "tests/support/ScreenPixels.h"
+#include "tests/support/VirtualDisplay.h"
 #include "tests/support/CanvasPlacement.h"
 #include "tests/support/TestEnvironment.h"
 

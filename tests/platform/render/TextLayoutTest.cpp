@@ -19,7 +19,7 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Text.h"
 #include "questions/QuestionPack.h"
-#include "tests/platform/ScreenPixels.h"
+#include "tests/support/ScreenPixels.h"
 #include "tests/support/TestEnvironment.h"
 
 using namespace engine;
