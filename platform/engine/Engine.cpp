@@ -19,6 +19,7 @@ struct EngineState {
   std::vector<Ref<Component>> startQueue;
   std::vector<Ref<GameObject>> destroyQueue;
   std::vector<Ref<Component>> componentDestroyQueue;
+  std::vector<std::function<void()>> laterQueue;
 };
 
 EngineState& state() {
@@ -75,6 +76,7 @@ bool Engine::isRunning() { return state().running; }
 void Engine::frame(double unscaledSeconds) {
   if (!state().running) return;
   Time::beginFrame(unscaledSeconds);
+  runLaterQueue();
   runStarts();
   if (inputStage().deliver) inputStage().deliver();
   runFixedSteps(unscaledSeconds);
@@ -86,6 +88,14 @@ void Engine::frame(double unscaledSeconds) {
   SequenceScheduler::resumeDue();
   endOfFrame();
   if (inputStage().endFrame) inputStage().endFrame();
+}
+
+void Engine::runLater(std::function<void()> callback) { state().laterQueue.push_back(std::move(callback)); }
+
+void Engine::runLaterQueue() {
+  std::vector<std::function<void()>> due;
+  due.swap(state().laterQueue);
+  for (auto& callback : due) callback();
 }
 
 void Engine::setInputStage(void (*deliver)(), void (*endFrame)()) { inputStage() = {deliver, endFrame}; }
