@@ -66,6 +66,14 @@ std::string codeForSystemLanguage(const std::string& systemLanguage) {
 
 std::string Idioma::getIdioma() { return KeyValueStore::GetString(IDIOMA, ENGLISH); }
 
+bool Idioma::isLanguageCode(const std::string& code) {
+  for (const char* known : {ENGLISH, FRENCH, SPANISH, GERMAN, CATALAN, ITALIAN, PORTUGUESE, DUTCH, HUNGARY, RUSSIAN,
+                            ROMANES, POLONES, THAILANDES, NORUEG}) {
+    if (code == known) return true;
+  }
+  return false;
+}
+
 bool Idioma::isSavedIdioma() { return KeyValueStore::HasKey(IDIOMA); }
 
 void Idioma::saveIdioma(const std::string& idioma) {

@@ -34,6 +34,8 @@ class Idioma : public engine::Component {
 
   /// The stored code, "en" when none is stored.
   static std::string getIdioma();
+  /// True for the fourteen codes above (exactly, in lower case).
+  static bool isLanguageCode(const std::string& code);
   static bool isSavedIdioma();
   /// Stores `idioma` and reads the translation table for it.
   static void saveIdioma(const std::string& idioma);

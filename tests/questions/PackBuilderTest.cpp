@@ -66,7 +66,7 @@ TEST_F(PackBuilderTest, BuildDumpAndDecryptAgree) {
   const auto built = pack(settings() + " build '" + file.string() + "' '" + out.string() + "'");
   ASSERT_EQ(built.status, 0) << built.output;
 
-  const auto entries = ZipArchive::readAll(out);
+  const auto entries = ZipArchive::readAll(out, QuestionPack::limits());
   ASSERT_EQ(entries.size(), 1u);
   EXPECT_EQ(entries[0].name, "XX.rar") << "the database is named after the source";
   const auto rows = QuestionPack::readRows(out);
