@@ -12,6 +12,7 @@
 #include "core/NumberText.h"
 #include "language/Idioma.h"
 #include "language/TextToSpeechOrvel.h"
+#include "platform/base/Math.h"
 #include "platform/engine/Time.h"
 #include "platform/media/Audio.h"
 #include "questions/DataBaseAccess.h"
@@ -125,7 +126,7 @@ void CanvasGame::leaveForUndrawableQuestion() {
   // The bomb could not be shown: the run's counters go back to where they stood, and the
   // main menu says why the run ended. The toast is timed by the main menu's wallet, since
   // this round is hidden.
-  GameControlPrefs::setLevel(GameControlPrefs::getLevel() - 1);
+  GameControlPrefs::setLevel(engine::saturatingSubtract(GameControlPrefs::getLevel(), 1));
   GameControl* flow = gameControl.get();
   if (flow) flow->setActiveCanvas(GameControl::CANVAS_MAINMENU);
   engine::Component* timer = flow && flow->canvasMainMenu ? flow->canvasMainMenu->GetComponent<CoinsHelper>() : nullptr;
