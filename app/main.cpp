@@ -35,6 +35,12 @@ int main(int argc, char** argv) {
   }
 
   Application::configure(line.toConfig());
+  // Without a usable data folder every coin and level would be lost without a word.
+  if (auto problem = Application::checkDataFolder()) {
+    std::cerr << "krasp: cannot use the data folder " << Application::persistentDataPath().string() << ": " << *problem
+              << "\n";
+    return 1;
+  }
   Screen::setSize(line.windowWidth, line.windowHeight);
 
   std::unique_ptr<Backend> backend;

@@ -39,6 +39,9 @@ class Application {
 
   /// The private data folder, created on first use.
   static const std::filesystem::path& persistentDataPath();
+  /// Why the private data folder cannot keep the game's files (it cannot be made, is not a
+  /// folder, or a file cannot be written and renamed in it), or nothing when it can.
+  static std::optional<std::string> checkDataFolder();
   /// The packaged assets folder (read-only).
   static const std::filesystem::path& assetsPath();
 
