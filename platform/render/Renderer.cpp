@@ -5,6 +5,9 @@
 #include <SDL_ttf.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <fstream>
 #include <cmath>
 #include <cstdint>
 #include <mutex>
@@ -327,8 +330,48 @@ bool Renderer::renderToPng(const std::filesystem::path& file) {
     SDL_RenderFlush(software);
   }
   SDL_DestroyRenderer(software);
-  if (IMG_SavePNG(surface.get(), file.c_str()) != 0) {
+  return savePng(surface.get(), file);
+}
+
+bool Renderer::savePng(SDL_Surface* surface, const std::filesystem::path& file) {
+  // The picture is encoded in memory and written with every write checked: the encoder's own
+  // file output does not report a failed write.
+  std::string bytes;
+  SDL_RWops* memory = SDL_AllocRW();
+  if (!memory) {
+    Debug::LogError("Cannot save the screenshot " + file.string() + ": " + SDL_GetError());
+    return false;
+  }
+  memory->type = SDL_RWOPS_UNKNOWN;
+  memory->hidden.unknown.data1 = &bytes;
+  memory->size = [](SDL_RWops* self) -> Sint64 {
+    return static_cast<Sint64>(static_cast<std::string*>(self->hidden.unknown.data1)->size());
+  };
+  memory->seek = [](SDL_RWops*, Sint64, int) -> Sint64 { return -1; };
+  memory->read = [](SDL_RWops*, void*, size_t, size_t) -> size_t { return 0; };
+  memory->write = [](SDL_RWops* self, const void* data, size_t size, size_t count) -> size_t {
+    static_cast<std::string*>(self->hidden.unknown.data1)->append(static_cast<const char*>(data), size * count);
+    return count;
+  };
+  memory->close = [](SDL_RWops* self) -> int {
+    SDL_FreeRW(self);
+    return 0;
+  };
+  if (IMG_SavePNG_RW(surface, memory, 1) != 0) {
     Debug::LogError("Cannot save the screenshot " + file.string() + ": " + IMG_GetError());
+    return false;
+  }
+  std::ofstream out(file, std::ios::binary | std::ios::trunc);
+  if (!out) {
+    Debug::LogError("Cannot save the screenshot " + file.string() + ": " + std::strerror(errno));
+    return false;
+  }
+  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  out.close();
+  if (!out) {
+    Debug::LogError("Cannot save the screenshot " + file.string() + ": " + std::strerror(errno));
+    std::error_code ignored;
+    if (std::filesystem::is_regular_file(file, ignored)) std::filesystem::remove(file, ignored);
     return false;
   }
   return true;

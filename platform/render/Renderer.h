@@ -4,6 +4,7 @@
 #include <memory>
 
 struct SDL_Renderer;
+struct SDL_Surface;
 
 namespace engine {
 
@@ -23,6 +24,9 @@ class Renderer {
 
   /// Renders the current state offscreen at the screen's size into a PNG file.
   static bool renderToPng(const std::filesystem::path& file);
+  /// Writes `surface` as a PNG file; false, with the reason in the log, when the file could
+  /// not be written whole (a missing folder, a full disk).
+  static bool savePng(SDL_Surface* surface, const std::filesystem::path& file);
 
  private:
   struct Impl;

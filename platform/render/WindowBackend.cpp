@@ -431,11 +431,7 @@ bool WindowBackend::screenshot(const std::filesystem::path& file) {
     Debug::LogError(std::string("Cannot read the window's picture: ") + SDL_GetError());
     return false;
   }
-  if (IMG_SavePNG(surface.get(), file.c_str()) != 0) {
-    Debug::LogError("Cannot save the screenshot " + file.string() + ": " + IMG_GetError());
-    return false;
-  }
-  return true;
+  return Renderer::savePng(surface.get(), file);
 }
 
 SDL_Window* WindowBackend::window() const { return impl_->window; }

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <sstream>
 
 #include "platform/base/Debug.h"
@@ -152,6 +153,40 @@ TEST_F(DriverTest, BadCommandsAnswerErrorAndTheDriverGoesOn) {
   EXPECT_EQ(answers[5], "error: hidden Canvas/Hidden");
   EXPECT_EQ(answers[6], "error: not pressable ButtonOff");
   EXPECT_EQ(answers.back(), "DriverScene") << "an empty line gets no answer and the driver goes on";
+}
+
+TEST_F(DriverTest, AnOverlongLineIsAnsweredWithAnErrorAndSkipped) {
+  const std::string longest = "text TextTitle" + std::string(Driver::kMaxLineBytes - 14, ' ');
+  ASSERT_EQ(longest.size(), Driver::kMaxLineBytes);
+  const std::string out = run("click ButtonGo\n" + std::string(1u << 20, 'x') + "\ntext TextCount\n" + longest +
+                              "\nclick ButtonGo " + std::string(Driver::kMaxLineBytes, 'y') + "\ntext TextCount");
+  EXPECT_EQ(out,
+            "ok\n"
+            "error: line too long: at most 4096 bytes a command\n"
+            "1\n"
+            "Hello\\nworld\n"
+            "error: line too long: at most 4096 bytes a command\n"
+            "1\n")
+      << "the long click never ran; a last line without a line break still counts";
+}
+
+TEST_F(DriverTest, TinyFrameDurationsAreRefusedSoWaitAlwaysEnds) {
+  const std::string out = run("dt 1e-300\ndt 0.0009\nwait 0.5\ndt 0.001\nwait 0.01\n");
+  EXPECT_EQ(out,
+            "error: bad argument: dt takes a frame duration of 0.001 to 10 seconds\n"
+            "error: bad argument: dt takes a frame duration of 0.001 to 10 seconds\n"
+            "ok\nok\nok\n");
+  EXPECT_NEAR(backend_.frameSeconds(), 0.001, 1e-12);
+}
+
+TEST_F(DriverTest, AScreenshotThatCannotBeWrittenIsAnError) {
+  const auto folder = dataDir() / "shots";
+  std::filesystem::create_directories(folder);
+  const std::string out = run("screenshot /dev/full\nscreenshot " + (folder / "none" / "a.png").string() +
+                              "\nscreenshot " + folder.string() + "\nscreenshot " + (folder / "a.png").string() + "\n");
+  EXPECT_EQ(out, "error: cannot write /dev/full\nerror: cannot write " + (folder / "none" / "a.png").string() +
+                     "\nerror: cannot write " + folder.string() + "\nok\n");
+  EXPECT_GT(std::filesystem::file_size(folder / "a.png"), 1000u);
 }
 
 TEST_F(DriverTest, InputCommandsRunAFrameThatSeesTheKey) {
