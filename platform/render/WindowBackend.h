@@ -21,7 +21,17 @@ class WindowBackend : public Backend {
 
   /// Opens the window titled "Krasp" and the sound; throws std::runtime_error when no
   /// window can be opened.
+  /// Opens the window; one larger than the display's usable area is fitted into it, keeping
+  /// its aspect, with a line in the log.
   explicit WindowBackend(int width = kDefaultWidth, int height = kDefaultHeight, bool fullscreen = false);
+
+  struct Size {
+    int width = 0;
+    int height = 0;
+    friend bool operator==(Size, Size) = default;
+  };
+  /// `wanted` scaled down, keeping its aspect, until it fits in `area`; unchanged when it fits.
+  static Size fitInside(Size wanted, Size area);
   ~WindowBackend() override;
   WindowBackend(const WindowBackend&) = delete;
   WindowBackend& operator=(const WindowBackend&) = delete;
