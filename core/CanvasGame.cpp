@@ -32,18 +32,6 @@ namespace {
 
 const char* const kPositions[] = {"0", "1", "2", "3"};
 
-std::vector<std::string> splitFields(const std::string& text) {
-  std::vector<std::string> fields;
-  std::size_t start = 0;
-  while (true) {
-    auto end = text.find(';', start);
-    fields.push_back(text.substr(start, end == std::string::npos ? std::string::npos : end - start));
-    if (end == std::string::npos) break;
-    start = end + 1;
-  }
-  return fields;
-}
-
 std::string twoDigits(float value) {
   long whole = std::lround(value);
   std::string digits = std::to_string(std::labs(whole));
@@ -102,7 +90,7 @@ void CanvasGame::loadNewQuestion() {
     leaveForUndrawableQuestion();
     return;
   }
-  std::vector<std::string> fields = splitFields(DataBaseAccess::getPreguntaActual());
+  std::vector<std::string> fields = StringUtil::split(DataBaseAccess::getPreguntaActual(), ';');
   fields.resize(7);
   for (int i = 0; i < 4; ++i) {
     if (Button* button = getButtonAnswer(kPositions[i])) {

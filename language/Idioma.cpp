@@ -85,8 +85,11 @@ void Idioma::saveIdioma() { changeLanguageStatic(codeForSystemLanguage(engine::A
 
 void Idioma::updateTranslations() {
   std::optional<std::string> resource = engine::Resources::LoadText(stringName);
-  if (!resource) return;
-  const std::string text = Utf8::sanitize(*resource);
+  if (resource) updateTranslations(*resource);
+}
+
+void Idioma::updateTranslations(const std::string& resource) {
+  const std::string text = Utf8::sanitize(resource);
   const std::vector<std::string_view> lines = splitLines(text);
   if (lines.empty()) return;
   const auto column = static_cast<std::size_t>(getPosicioIdioma(std::string(lines[0]), getIdioma()));
