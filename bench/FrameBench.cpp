@@ -10,12 +10,12 @@
 #include <memory>
 #include <string>
 
-#include "platform/device/Application.h"
 #include "platform/base/Debug.h"
-#include "platform/engine/Engine.h"
+#include "platform/device/Application.h"
 #include "platform/device/KeyValueStore.h"
-#include "platform/render/Renderer.h"
 #include "platform/device/Screen.h"
+#include "platform/engine/Engine.h"
+#include "platform/render/Renderer.h"
 #include "scenes/Scenes.h"
 #include "toolkit/Logs.h"
 

@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/device/Application.h"
 #include "platform/base/Debug.h"
+#include "platform/device/Application.h"
 #include "platform/device/KeyValueStore.h"
 #include "questions/DataBaseAccess.h"
 #include "questions/PackSettings.h"

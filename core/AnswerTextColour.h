@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "platform/ui/Button.h"
-#include "platform/engine/Component.h"
 #include "platform/base/Math.h"
+#include "platform/engine/Component.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
 
 /// Keeps an answer's text readable on whatever look its button shows: light text on the

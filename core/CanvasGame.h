@@ -2,12 +2,12 @@
 
 #include <string>
 
-#include "platform/media/AudioSource.h"
-#include "platform/ui/Button.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/GameObject.h"
-#include "platform/ui/Image.h"
 #include "platform/engine/Sequence.h"
+#include "platform/media/AudioSource.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/Sprite.h"
 #include "platform/ui/Text.h"
 

@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "platform/ui/Image.h"
 #include "platform/engine/Time.h"
+#include "platform/ui/Image.h"
 
 using engine::Vector3;
 

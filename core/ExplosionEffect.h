@@ -1,8 +1,8 @@
 #pragma once
 
+#include "platform/base/Math.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/GameObject.h"
-#include "platform/base/Math.h"
 #include "platform/engine/Sequence.h"
 
 /// Makes the explosion picture an event: each time it is shown it bursts out (grows past

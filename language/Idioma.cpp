@@ -4,13 +4,13 @@
 #include <vector>
 
 #include "language/TextScript.h"
-#include "toolkit/Utf8.h"
 #include "platform/device/Application.h"
-#include "platform/ui/Button.h"
-#include "platform/engine/Engine.h"
 #include "platform/device/KeyValueStore.h"
 #include "platform/device/Resources.h"
+#include "platform/engine/Engine.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
+#include "toolkit/Utf8.h"
 
 using engine::KeyValueStore;
 

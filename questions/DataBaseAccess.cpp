@@ -12,8 +12,8 @@
 
 #include "core/AppParams.h"
 #include "language/Idioma.h"
-#include "platform/device/Application.h"
 #include "platform/base/Debug.h"
+#include "platform/device/Application.h"
 #include "platform/device/KeyValueStore.h"
 #include "platform/device/PackageFile.h"
 #include "questions/QuestionPack.h"

@@ -1,10 +1,10 @@
 #include "scenes/SceneKit.h"
 
+#include "core/CoinsHelper.h"
+#include "language/TextScript.h"
 #include "platform/ui/Camera.h"
 #include "platform/ui/Canvas.h"
 #include "scenes/Palette.h"
-#include "core/CoinsHelper.h"
-#include "language/TextScript.h"
 
 using namespace engine;
 

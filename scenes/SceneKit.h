@@ -2,11 +2,11 @@
 
 #include <string>
 
-#include "platform/ui/Button.h"
-#include "platform/engine/GameObject.h"
-#include "platform/ui/Image.h"
 #include "platform/base/Math.h"
+#include "platform/engine/GameObject.h"
 #include "platform/engine/Scene.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 
 /// Small helpers that scene content uses to build interface objects. Positions and sizes

@@ -2,8 +2,8 @@
 
 #include <memory>
 
-#include "platform/ui/Canvas.h"
 #include "platform/engine/Templates.h"
+#include "platform/ui/Canvas.h"
 #include "scenes/Palette.h"
 #include "scenes/SceneKit.h"
 

@@ -2,11 +2,11 @@
 
 #include <exception>
 
-#include "platform/sdk/AndroidActivity.h"
-#include "platform/device/KeyValueStore.h"
 #include "platform/base/Outbox.h"
+#include "platform/device/KeyValueStore.h"
 #include "platform/device/Screen.h"
 #include "platform/engine/Templates.h"
+#include "platform/sdk/AndroidActivity.h"
 #include "platform/ui/Text.h"
 #include "toolkit/Platform.h"
 

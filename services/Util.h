@@ -3,8 +3,8 @@
 #include <functional>
 #include <string>
 
-#include "platform/engine/Component.h"
 #include "platform/base/Debug.h"
+#include "platform/engine/Component.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Sequence.h"
 

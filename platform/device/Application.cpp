@@ -6,9 +6,9 @@
 #include <cstdlib>
 #include <system_error>
 
-#include "platform/device/BuildInfo.h"
 #include "platform/base/Debug.h"
 #include "platform/base/Outbox.h"
+#include "platform/device/BuildInfo.h"
 #include "platform/device/UrlOpener.h"
 
 namespace engine {

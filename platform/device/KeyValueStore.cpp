@@ -10,8 +10,8 @@
 #include <system_error>
 #include <type_traits>
 
-#include "platform/device/Application.h"
 #include "platform/base/Debug.h"
+#include "platform/device/Application.h"
 
 namespace engine {
 namespace {

@@ -2,10 +2,9 @@
 
 #include <vector>
 
-#include "platform/engine/Component.h"
 #include "platform/base/Debug.h"
+#include "platform/engine/Component.h"
 #include "platform/engine/GameObject.h"
-#include "platform/ui/Input.h"
 #include "platform/engine/Scene.h"
 #include "platform/engine/SceneManager.h"
 #include "platform/engine/SequenceScheduler.h"
@@ -20,11 +19,23 @@ struct EngineState {
   std::vector<Ref<Component>> startQueue;
   std::vector<Ref<GameObject>> destroyQueue;
   std::vector<Ref<Component>> componentDestroyQueue;
+  std::vector<std::function<void()>> laterQueue;
 };
 
 EngineState& state() {
   static EngineState engineState;
   return engineState;
+}
+
+/// The input step, installed by the interface room; it outlives engine restarts.
+struct InputStage {
+  void (*deliver)() = nullptr;
+  void (*endFrame)() = nullptr;
+};
+
+InputStage& inputStage() {
+  static InputStage stage;
+  return stage;
 }
 
 /// Fixed steps one frame may run at most, so that a stalled frame cannot spiral.
@@ -65,8 +76,9 @@ bool Engine::isRunning() { return state().running; }
 void Engine::frame(double unscaledSeconds) {
   if (!state().running) return;
   Time::beginFrame(unscaledSeconds);
+  runLaterQueue();
   runStarts();
-  Input::dispatchQueuedEvents();
+  if (inputStage().deliver) inputStage().deliver();
   runFixedSteps(unscaledSeconds);
   runStarts();
   for (auto& ref : activeComponents()) {
@@ -75,8 +87,18 @@ void Engine::frame(double unscaledSeconds) {
   }
   SequenceScheduler::resumeDue();
   endOfFrame();
-  Input::endFrame();
+  if (inputStage().endFrame) inputStage().endFrame();
 }
+
+void Engine::runLater(std::function<void()> callback) { state().laterQueue.push_back(std::move(callback)); }
+
+void Engine::runLaterQueue() {
+  std::vector<std::function<void()>> due;
+  due.swap(state().laterQueue);
+  for (auto& callback : due) callback();
+}
+
+void Engine::setInputStage(void (*deliver)(), void (*endFrame)()) { inputStage() = {deliver, endFrame}; }
 
 void Engine::runStarts() {
   auto& queue = state().startQueue;

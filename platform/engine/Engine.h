@@ -23,6 +23,17 @@ class Engine {
   static void shutdown();
   static bool isRunning();
 
+  /// Runs `callback` at the start of the next frame, before its first-frame steps; never
+  /// inside the call. Platform services deliver completions and events this way, on the
+  /// main thread and on a later frame, as a phone SDK does. A callback posted while the
+  /// queue runs waits for the frame after.
+  static void runLater(std::function<void()> callback);
+
+  /// Hooks the input step into every frame: `deliver` runs after the first-frame steps and
+  /// before the fixed steps, `endFrame` last. The interface room's input installs itself
+  /// when the first event is queued, so the engine core needs nothing above it.
+  static void setInputStage(void (*deliver)(), void (*endFrame)());
+
   /// Visits the root objects of the loaded scenes (the active scene first).
   static void forEachLoadedRoot(const std::function<void(GameObject&)>& visit);
   /// Visits every component that is active and enabled, in hierarchy order.
@@ -38,6 +49,7 @@ class Engine {
  private:
   static void loadScene(const std::string& name);
   static void runStarts();
+  static void runLaterQueue();
   static void runFixedSteps(double unscaledSeconds);
   static void endOfFrame();
   static void destroyNow(GameObject& object);

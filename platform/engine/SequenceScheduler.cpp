@@ -4,8 +4,8 @@
 #include <list>
 #include <memory>
 
-#include "platform/engine/Component.h"
 #include "platform/base/Debug.h"
+#include "platform/engine/Component.h"
 #include "platform/engine/Time.h"
 
 namespace engine {

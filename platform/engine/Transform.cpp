@@ -1,6 +1,6 @@
 #include "platform/engine/Transform.h"
 
-#include "platform/ui/Canvas.h"
+#include "platform/engine/CanvasSpace.h"
 #include "platform/engine/GameObject.h"
 
 namespace engine {
@@ -14,7 +14,7 @@ struct Placement {
 };
 
 Placement rootParent() {
-  Vector2 canvas = Canvas::size();
+  Vector2 canvas = CanvasSpace::size();
   return {{0, 0, 0}, {1, 1, 1}, canvas};
 }
 

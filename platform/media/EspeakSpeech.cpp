@@ -13,8 +13,8 @@
 #include <set>
 #include <thread>
 
-#include "platform/media/AudioDevice.h"
 #include "platform/base/Debug.h"
+#include "platform/media/AudioDevice.h"
 
 namespace engine {
 namespace {

@@ -2,10 +2,10 @@
 
 #include <SDL_mixer.h>
 
-#include "platform/media/Audio.h"
-#include "platform/media/AudioDevice.h"
 #include "platform/base/Debug.h"
 #include "platform/device/Resources.h"
+#include "platform/media/Audio.h"
+#include "platform/media/AudioDevice.h"
 
 namespace engine {
 

@@ -1,7 +1,7 @@
 #include "platform/media/SpeechService.h"
 
-#include "platform/media/EspeakSpeech.h"
 #include "platform/base/Outbox.h"
+#include "platform/media/EspeakSpeech.h"
 
 namespace engine {
 namespace {

@@ -13,22 +13,23 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/base/Debug.h"
+#include "platform/device/Resources.h"
+#include "platform/device/Screen.h"
+#include "platform/engine/CanvasSpace.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/GameObject.h"
+#include "platform/render/FontLibrary.h"
+#include "platform/render/PictureLoader.h"
+#include "platform/render/TextLayout.h"
+#include "platform/render/TextureCache.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Camera.h"
 #include "platform/ui/Canvas.h"
-#include "platform/base/Debug.h"
-#include "platform/engine/Engine.h"
-#include "platform/render/FontLibrary.h"
-#include "platform/engine/GameObject.h"
 #include "platform/ui/Image.h"
-#include "platform/render/PictureLoader.h"
 #include "platform/ui/Raycaster.h"
-#include "platform/device/Resources.h"
-#include "platform/device/Screen.h"
 #include "platform/ui/ScrollRect.h"
 #include "platform/ui/Text.h"
-#include "platform/render/TextLayout.h"
-#include "platform/render/TextureCache.h"
 
 namespace engine {
 namespace {
@@ -157,8 +158,8 @@ void Renderer::Impl::clearCameras() {
   SDL_RenderClear(target);
 
   screenClip = {0, 0, Screen::width(), Screen::height()};
-  const Vector2 canvas = Canvas::size();
-  layout = {Canvas::scaleFactor(), 0, 0, canvas.y};
+  const Vector2 canvas = CanvasSpace::size();
+  layout = {CanvasSpace::scaleFactor(), 0, 0, canvas.y};
 
   Camera* main = Camera::main();
   if (!main) return;

@@ -9,9 +9,9 @@
 #include <cmath>
 #include <memory>
 
-#include "platform/render/FontLibrary.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Transform.h"
+#include "platform/render/FontLibrary.h"
 
 namespace engine {
 namespace {

@@ -13,24 +13,25 @@
 #include <thread>
 #include <type_traits>
 
+#include "platform/base/Debug.h"
 #include "platform/device/Application.h"
+#include "platform/device/Resources.h"
+#include "platform/device/Screen.h"
+#include "platform/engine/CanvasSpace.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/GameObject.h"
 #include "platform/media/Audio.h"
 #include "platform/media/AudioDevice.h"
+#include "platform/media/SoundPlayer.h"
+#include "platform/render/PictureLoader.h"
+#include "platform/render/Renderer.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Camera.h"
 #include "platform/ui/Canvas.h"
-#include "platform/base/Debug.h"
-#include "platform/engine/Engine.h"
-#include "platform/engine/GameObject.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Input.h"
-#include "platform/render/PictureLoader.h"
 #include "platform/ui/Raycaster.h"
-#include "platform/render/Renderer.h"
-#include "platform/device/Resources.h"
-#include "platform/device/Screen.h"
 #include "platform/ui/ScrollRect.h"
-#include "platform/media/SoundPlayer.h"
 #include "platform/ui/Text.h"
 
 namespace engine {
@@ -82,8 +83,8 @@ class FrameDescription {
     bytes_.clear();
     add(Screen::width());
     add(Screen::height());
-    add(Canvas::scaleFactor());
-    add(Canvas::size());
+    add(CanvasSpace::scaleFactor());
+    add(CanvasSpace::size());
     add(static_cast<const void*>(Camera::main()));
     Engine::forEachActiveComponent([this](Component& component) {
       if (auto* camera = dynamic_cast<Camera*>(&component)) {

@@ -2,8 +2,8 @@
 
 #include <stdexcept>
 
-#include "platform/device/Application.h"
 #include "platform/base/Outbox.h"
+#include "platform/device/Application.h"
 
 namespace engine {
 

@@ -1,7 +1,7 @@
 #include "platform/sdk/PackageManager.h"
 
-#include "platform/device/Application.h"
 #include "platform/base/Outbox.h"
+#include "platform/device/Application.h"
 
 namespace engine {
 namespace {

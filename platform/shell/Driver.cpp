@@ -16,22 +16,22 @@
 #include <sstream>
 #include <typeinfo>
 
-#include "platform/device/Application.h"
-#include "platform/render/Backend.h"
-#include "platform/ui/Button.h"
 #include "platform/base/Debug.h"
-#include "platform/engine/Engine.h"
-#include "platform/shell/GameLoop.h"
-#include "platform/engine/GameObject.h"
-#include "platform/render/HeadlessBackend.h"
-#include "platform/ui/Image.h"
-#include "platform/ui/Input.h"
-#include "platform/device/KeyValueStore.h"
 #include "platform/base/Outbox.h"
+#include "platform/device/Application.h"
+#include "platform/device/KeyValueStore.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/GameObject.h"
 #include "platform/engine/Scene.h"
 #include "platform/engine/SceneManager.h"
-#include "platform/ui/Text.h"
 #include "platform/engine/Time.h"
+#include "platform/render/Backend.h"
+#include "platform/render/HeadlessBackend.h"
+#include "platform/shell/GameLoop.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Input.h"
+#include "platform/ui/Text.h"
 
 namespace engine {
 namespace {

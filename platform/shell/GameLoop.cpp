@@ -1,8 +1,8 @@
 #include "platform/shell/GameLoop.h"
 
 #include "platform/device/Application.h"
-#include "platform/render/Backend.h"
 #include "platform/engine/Engine.h"
+#include "platform/render/Backend.h"
 
 namespace engine {
 

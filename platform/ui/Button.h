@@ -1,8 +1,8 @@
 #pragma once
 
-#include "platform/engine/Component.h"
 #include "platform/base/Event.h"
 #include "platform/base/Math.h"
+#include "platform/engine/Component.h"
 
 namespace engine {
 

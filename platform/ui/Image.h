@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/engine/Component.h"
 #include "platform/base/Math.h"
+#include "platform/engine/Component.h"
 #include "platform/ui/Sprite.h"
 
 namespace engine {

@@ -4,9 +4,11 @@
 #include <set>
 #include <vector>
 
+#include "platform/engine/CanvasSpace.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/GameObject.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
-#include "platform/engine/GameObject.h"
 #include "platform/ui/PointerDownHandler.h"
 #include "platform/ui/Raycaster.h"
 #include "platform/ui/ScrollRect.h"
@@ -41,6 +43,12 @@ struct InputState {
 InputState& input() {
   static InputState state;
   return state;
+}
+
+/// Queues an event; queuing hooks the input step into the engine's frame.
+void enqueue(QueuedEvent event) {
+  Engine::setInputStage(&Input::dispatchQueuedEvents, &Input::endFrame);
+  input().queue.push_back(std::move(event));
 }
 
 void notifyPointerDown(GameObject& target) {
@@ -128,19 +136,19 @@ bool Input::backKeyDown() { return GetKeyDown("escape") || GetKeyDown("back"); }
 bool Input::GetKeyDown(const std::string& key) { return input().down.count(key) > 0; }
 Vector2 Input::pointerPosition() { return input().pointer; }
 
-void Input::queueKeyDown(const std::string& key) { input().queue.push_back({Kind::KeyDown, {}, key, {}, 0}); }
-void Input::queuePointerDown(Vector2 pixel) { input().queue.push_back({Kind::PointerDown, pixel, {}, {}, 0}); }
-void Input::queuePointerMove(Vector2 pixel) { input().queue.push_back({Kind::PointerMove, pixel, {}, {}, 0}); }
-void Input::queuePointerUp(Vector2 pixel) { input().queue.push_back({Kind::PointerUp, pixel, {}, {}, 0}); }
-void Input::queueScroll(Vector2 pixel, float amount) { input().queue.push_back({Kind::Scroll, pixel, {}, {}, amount}); }
-void Input::queueClick(GameObject& target) { input().queue.push_back({Kind::Click, {}, {}, &target, 0}); }
-void Input::queuePress(GameObject& target) { input().queue.push_back({Kind::Press, {}, {}, &target, 0}); }
+void Input::queueKeyDown(const std::string& key) { enqueue({Kind::KeyDown, {}, key, {}, 0}); }
+void Input::queuePointerDown(Vector2 pixel) { enqueue({Kind::PointerDown, pixel, {}, {}, 0}); }
+void Input::queuePointerMove(Vector2 pixel) { enqueue({Kind::PointerMove, pixel, {}, {}, 0}); }
+void Input::queuePointerUp(Vector2 pixel) { enqueue({Kind::PointerUp, pixel, {}, {}, 0}); }
+void Input::queueScroll(Vector2 pixel, float amount) { enqueue({Kind::Scroll, pixel, {}, {}, amount}); }
+void Input::queueClick(GameObject& target) { enqueue({Kind::Click, {}, {}, &target, 0}); }
+void Input::queuePress(GameObject& target) { enqueue({Kind::Press, {}, {}, &target, 0}); }
 
 void Input::dispatchQueuedEvents() {
   std::vector<QueuedEvent> events;
   events.swap(input().queue);
   for (auto& event : events) {
-    Vector2 point = Canvas::screenToCanvas(event.pixel);
+    Vector2 point = CanvasSpace::screenToCanvas(event.pixel);
     switch (event.kind) {
       case Kind::KeyDown: input().down.insert(event.key); break;
       case Kind::PointerDown: pointerDown(point); break;

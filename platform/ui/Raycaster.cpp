@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
-#include "platform/ui/Button.h"
-#include "platform/ui/Canvas.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/PointerDownHandler.h"
 #include "platform/ui/ScrollRect.h"

@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "platform/engine/Component.h"
 #include "platform/base/Math.h"
+#include "platform/engine/Component.h"
 
 namespace engine {
 

@@ -6,10 +6,10 @@
 
 #include "language/Idioma.h"
 #include "language/TextToSpeechOrvel.h"
+#include "platform/base/Outbox.h"
+#include "platform/device/KeyValueStore.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
-#include "platform/device/KeyValueStore.h"
-#include "platform/base/Outbox.h"
 #include "platform/engine/Scene.h"
 #include "platform/engine/SceneManager.h"
 #include "tests/language/LanguageFixture.h"

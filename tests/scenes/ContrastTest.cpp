@@ -11,16 +11,16 @@
 #include "core/GameControl.h"
 #include "core/GameControlPrefs.h"
 #include "language/Idioma.h"
+#include "platform/device/Screen.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
-#include "platform/ui/Raycaster.h"
 #include "platform/render/Renderer.h"
-#include "platform/device/Screen.h"
+#include "platform/ui/Raycaster.h"
 #include "platform/ui/Text.h"
 #include "services/Util.h"
-#include "tests/platform/ScreenPixels.h"
+#include "tests/support/ScreenPixels.h"
 #include "tests/support/MainSceneTest.h"
-#include "toolkit/ColourVision.h"
+#include "tests/support/ColourVision.h"
 
 using namespace engine;
 

@@ -2,13 +2,13 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/device/Application.h"
 #include "platform/base/Debug.h"
+#include "platform/device/Application.h"
+#include "platform/device/Screen.h"
 #include "platform/engine/Engine.h"
-#include "platform/sdk/PackageManager.h"
 #include "platform/engine/Scene.h"
 #include "platform/engine/SceneManager.h"
-#include "platform/device/Screen.h"
+#include "platform/sdk/PackageManager.h"
 #include "platform/ui/Text.h"
 #include "scenes/ToastTemplate.h"
 #include "tests/support/TestEnvironment.h"

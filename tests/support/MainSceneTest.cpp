@@ -1,12 +1,12 @@
 #include "tests/support/MainSceneTest.h"
 
 #include "core/GameControlPrefs.h"
-#include "platform/shell/Driver.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/Time.h"
+#include "platform/shell/Driver.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Input.h"
 #include "platform/ui/Text.h"
-#include "platform/engine/Time.h"
 #include "scenes/Scenes.h"
 
 using namespace engine;

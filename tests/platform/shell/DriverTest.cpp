@@ -4,14 +4,14 @@
 
 #include <sstream>
 
-#include "platform/device/Application.h"
 #include "platform/base/Debug.h"
+#include "platform/device/Application.h"
 #include "platform/engine/Engine.h"
-#include "platform/shell/GameLoop.h"
-#include "platform/render/HeadlessBackend.h"
-#include "platform/ui/Input.h"
 #include "platform/engine/SceneManager.h"
 #include "platform/engine/Time.h"
+#include "platform/render/HeadlessBackend.h"
+#include "platform/shell/GameLoop.h"
+#include "platform/ui/Input.h"
 #include "scenes/SceneKit.h"
 #include "tests/support/TestEnvironment.h"
 

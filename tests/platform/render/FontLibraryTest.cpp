@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/device/Application.h"
 #include "platform/base/Debug.h"
+#include "platform/device/Application.h"
 #include "platform/render/FontLibrary.h"
 #include "tests/support/TestEnvironment.h"
 

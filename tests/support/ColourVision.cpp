@@ -1,4 +1,4 @@
-#include "toolkit/ColourVision.h"
+#include "tests/support/ColourVision.h"
 
 #include <algorithm>
 #include <cmath>

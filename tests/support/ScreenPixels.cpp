@@ -1,12 +1,13 @@
-#include "tests/platform/ScreenPixels.h"
+#include "tests/support/ScreenPixels.h"
 
 #include <SDL_image.h>
 
 #include <algorithm>
 #include <cmath>
 
-#include "platform/ui/Canvas.h"
 #include "platform/device/Screen.h"
+#include "platform/engine/CanvasSpace.h"
+#include "platform/ui/Canvas.h"
 
 std::optional<ScreenPixels> ScreenPixels::load(const std::filesystem::path& png) {
   SDL_Surface* loaded = IMG_Load(png.c_str());
@@ -37,7 +38,7 @@ ScreenPixels ScreenPixels::fromSurface(SDL_Surface* surface) {
 }
 
 SDL_Rect ScreenPixels::pixelsOf(engine::Rect r) {
-  float scale = engine::Canvas::scaleFactor();
+  float scale = engine::CanvasSpace::scaleFactor();
   float height = static_cast<float>(engine::Screen::height());
   int x0 = static_cast<int>(std::lround(r.x * scale));
   int x1 = static_cast<int>(std::lround((r.x + r.width) * scale));

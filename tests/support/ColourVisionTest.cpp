@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "tests/support/TestEnvironment.h"
-#include "toolkit/ColourVision.h"
-#include "toolkit/WirePalette.h"
+#include "tests/support/ColourVision.h"
+#include "tests/support/WirePalette.h"
 
 using engine::Color;
 using Deficiency = ColourVision::Deficiency;

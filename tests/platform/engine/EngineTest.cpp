@@ -263,3 +263,19 @@ TEST_F(EngineTest, QuitStepsRunForActiveComponents) {
 }
 
 }  // namespace
+
+TEST_F(EngineTest, LaterCallbacksRunAtTheStartOfTheNextFrameNeverInsideTheCall) {
+  startScene("Later", [](Scene& scene) { scene.createRoot("R").AddComponent<Recorder>("r"); });
+  frames(1);
+  calls.clear();
+  Engine::runLater([] {
+    calls.push_back("later");
+    Engine::runLater([] { calls.push_back("posted from a callback"); });
+  });
+  EXPECT_TRUE(calls.empty()) << "a later callback ran inside the call";
+  frames(1);
+  EXPECT_EQ(calls, (std::vector<std::string>{"later", "r.Update"})) << "it runs before the frame's steps";
+  frames(1);
+  EXPECT_EQ(calls.back(), "r.Update");
+  EXPECT_EQ(calls[calls.size() - 2], "posted from a callback") << "a callback posted while the queue runs waits a frame";
+}

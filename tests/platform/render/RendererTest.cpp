@@ -8,22 +8,23 @@
 #include <string>
 #include <vector>
 
+#include "platform/base/Debug.h"
 #include "platform/device/Application.h"
+#include "platform/device/Screen.h"
+#include "platform/engine/CanvasSpace.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Scene.h"
+#include "platform/engine/SceneManager.h"
+#include "platform/render/HeadlessBackend.h"
+#include "platform/render/Renderer.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Camera.h"
 #include "platform/ui/Canvas.h"
-#include "platform/base/Debug.h"
-#include "platform/engine/Engine.h"
-#include "platform/engine/GameObject.h"
-#include "platform/render/HeadlessBackend.h"
 #include "platform/ui/Image.h"
-#include "platform/render/Renderer.h"
-#include "platform/engine/Scene.h"
-#include "platform/engine/SceneManager.h"
-#include "platform/device/Screen.h"
 #include "platform/ui/ScrollRect.h"
 #include "platform/ui/Text.h"
-#include "tests/platform/ScreenPixels.h"
+#include "tests/support/ScreenPixels.h"
 #include "tests/support/CanvasPlacement.h"
 #include "tests/support/TestEnvironment.h"
 
@@ -494,10 +495,10 @@ TEST_F(RendererTest, PortraitAndLandscapeScreensRenderAtTheirSize) {
     int textHeight = shot.darkBounds(ScreenPixels::pixelsOf({100, 400, 800, 300})).h;
     if (firstTextHeight == 0) {
       firstTextHeight = textHeight;
-      firstScale = Canvas::scaleFactor();
+      firstScale = CanvasSpace::scaleFactor();
     } else {
       // Font sizes are canvas units: the glyphs grow with the canvas scale.
-      float expected = static_cast<float>(firstTextHeight) * Canvas::scaleFactor() / firstScale;
+      float expected = static_cast<float>(firstTextHeight) * CanvasSpace::scaleFactor() / firstScale;
       EXPECT_NEAR(textHeight, expected, expected * 0.12f + 1) << name;
     }
   }

@@ -9,8 +9,8 @@
 #include <sstream>
 #include <thread>
 
-#include "platform/device/Application.h"
 #include "platform/base/Outbox.h"
+#include "platform/device/Application.h"
 #include "tests/support/TestEnvironment.h"
 
 using namespace engine;

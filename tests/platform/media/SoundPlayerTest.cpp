@@ -9,11 +9,11 @@
 #include <set>
 #include <string>
 
+#include "platform/base/Debug.h"
+#include "platform/base/Outbox.h"
 #include "platform/device/Application.h"
 #include "platform/media/Audio.h"
 #include "platform/media/AudioDevice.h"
-#include "platform/base/Debug.h"
-#include "platform/base/Outbox.h"
 #include "platform/media/SoundPlayer.h"
 #include "tests/support/TestEnvironment.h"
 

@@ -6,19 +6,20 @@
 #include <string>
 #include <vector>
 
-#include "platform/ui/Camera.h"
-#include "platform/ui/Canvas.h"
+#include "platform/device/Screen.h"
+#include "platform/engine/CanvasSpace.h"
 #include "platform/engine/Engine.h"
-#include "platform/render/FontLibrary.h"
 #include "platform/engine/GameObject.h"
-#include "platform/render/Renderer.h"
 #include "platform/engine/Scene.h"
 #include "platform/engine/SceneManager.h"
-#include "platform/device/Screen.h"
-#include "platform/ui/Text.h"
+#include "platform/render/FontLibrary.h"
+#include "platform/render/Renderer.h"
 #include "platform/render/TextLayout.h"
+#include "platform/ui/Camera.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Text.h"
 #include "questions/QuestionPack.h"
-#include "tests/platform/ScreenPixels.h"
+#include "tests/support/ScreenPixels.h"
 #include "tests/support/TestEnvironment.h"
 
 using namespace engine;
@@ -175,7 +176,7 @@ class LabelLayoutTest : public TextLayoutTest {
 
 TEST_F(LabelLayoutTest, BestFitPicksTheLargestSizeThatFitsDownToTheMinimum) {
   Screen::setSize(540, 960);
-  const float scale = Canvas::scaleFactor();
+  const float scale = CanvasSpace::scaleFactor();
   ASSERT_FLOAT_EQ(scale, 0.5f);
   struct Case {
     const char* name;
@@ -275,7 +276,7 @@ TEST_F(LabelLayoutTest, RendererDrawsTheTextAtTheChosenSize) {
   Engine::frame(1.0 / 60);
   Text& label = *GameObject::Find("Label")->GetComponent<Text>();
   TextLayout layout;
-  TextLayout::Result chosen = layout.layout(label, label.transform().worldRect(), Canvas::scaleFactor());
+  TextLayout::Result chosen = layout.layout(label, label.transform().worldRect(), CanvasSpace::scaleFactor());
   ASSERT_TRUE(chosen.fits) << chosen.overflow;
   ASSERT_LT(chosen.choice.fontPixels, 45) << "the case must need shrinking";
 

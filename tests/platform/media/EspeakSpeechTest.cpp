@@ -10,11 +10,11 @@
 #include <thread>
 #include <vector>
 
+#include "platform/base/Debug.h"
+#include "platform/base/Outbox.h"
 #include "platform/device/Application.h"
 #include "platform/media/AudioDevice.h"
-#include "platform/base/Debug.h"
 #include "platform/media/EspeakSpeech.h"
-#include "platform/base/Outbox.h"
 #include "tests/support/TestEnvironment.h"
 
 using namespace engine;
