@@ -30,8 +30,8 @@ struct Tag {
 
 /// The printed form of troff text: escapes for characters resolved, font changes dropped.
 std::string printed(const std::string& troff) {
-  static const std::map<std::string, std::string> escapes{
-      {"\\-", "-"}, {"\\fB", ""}, {"\\fI", ""}, {"\\fR", ""}, {"\\fP", ""}, {"\\%", ""}, {"\\&", ""}, {"\\(rs", "\\"}};
+  static const std::map<std::string, std::string> escapes{{"\\-", "-"}, {"\\fB", ""}, {"\\fI", ""}, {"\\fR", ""},
+                                                          {"\\fP", ""}, {"\\%", ""},  {"\\&", ""},  {"\\(rs", "\\"}};
   std::string out;
   for (std::size_t i = 0; i < troff.size();) {
     bool replaced = false;
@@ -146,8 +146,9 @@ TEST(ManualPageTest, ListsTheOptionsOfHelp) {
 
 TEST(ManualPageTest, EveryOptionOfHelpIsOneTheGameTakes) {
   // A value the parser takes for each kind of argument the help names.
-  const std::map<std::string, std::string> samples{{"DIR", "/tmp/krasp"}, {"CODE", "ca"}, {"NAME", "android"},
-                                                   {"N", "12"},           {"WxH", "640x480"}};
+  const std::map<std::string, std::string> samples{{"DIR", "/tmp/krasp"}, {"CODE", "ca"},
+                                                   {"NAME", "android"},   {"N", "12"},
+                                                   {"WxH", "640x480"},    {"FILE", "/tmp/krasp.conf"}};
   for (const auto& option : optionsOfHelp()) {
     std::vector<std::string> args{option.substr(0, option.find(' '))};
     if (const auto space = option.find(' '); space != std::string::npos) {

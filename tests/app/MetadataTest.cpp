@@ -74,7 +74,8 @@ TEST_F(MetadataTest, TheEntryNamesTheGamesLanguagesScreenshotsAndLauncher) {
   }
   ASSERT_EQ(columns.front(), "tag");
   const auto langs = elements(xml, "lang");
-  EXPECT_EQ(std::set<std::string>(langs.begin(), langs.end()), std::set<std::string>(columns.begin() + 1, columns.end()));
+  EXPECT_EQ(std::set<std::string>(langs.begin(), langs.end()),
+            std::set<std::string>(columns.begin() + 1, columns.end()));
   EXPECT_EQ(langs.size(), 14u);
 
   // The screenshots are the README's, published from docs/screenshots.

@@ -53,8 +53,8 @@ class PackageTest : public KraspTest {
                     "the sanitizer runtimes run-time dependencies of the game";
 #endif
     const fs::path out = dataDir() / "package";
-    const auto made = shell::run(std::string(KRASP_CPACK) + " --config " + shell::quoted(KRASP_BINARY_DIR "/CPackConfig.cmake") +
-                                     " -B " + shell::quoted(out),
+    const auto made = shell::run(std::string(KRASP_CPACK) + " --config " +
+                                     shell::quoted(KRASP_BINARY_DIR "/CPackConfig.cmake") + " -B " + shell::quoted(out),
                                  true);
     ASSERT_EQ(made.status, 0) << made.output;
     for (const auto& entry : fs::directory_iterator(out)) {
@@ -105,10 +105,11 @@ TEST_F(PackageTest, InstallsEverythingUnderUsr) {
     const std::string path = line.substr(at + 1);
     EXPECT_TRUE(path == "./" || path.rfind("./usr/", 0) == 0) << path;
   }
-  for (const char* file : {"usr/bin/krasp", "usr/share/applications/krasp.desktop",
-                           "usr/share/metainfo/io.github.krasp.Krasp.metainfo.xml", "usr/share/man/man6/krasp.6.gz",
-                           "usr/share/icons/hicolor/48x48/apps/krasp.png", "usr/share/icons/hicolor/scalable/apps/krasp.svg",
-                           "usr/share/krasp/assets/string.tsv", "usr/share/krasp/assets/EN.zip"}) {
+  for (const char* file :
+       {"usr/bin/krasp", "usr/share/applications/krasp.desktop",
+        "usr/share/metainfo/io.github.krasp.Krasp.metainfo.xml", "usr/share/man/man6/krasp.6.gz",
+        "usr/share/icons/hicolor/48x48/apps/krasp.png", "usr/share/icons/hicolor/scalable/apps/krasp.svg",
+        "usr/share/krasp/assets/string.tsv", "usr/share/krasp/assets/EN.zip"}) {
     EXPECT_TRUE(fs::is_regular_file(root() / file)) << file;
   }
   EXPECT_EQ(field("Package"), "krasp");
@@ -131,9 +132,9 @@ TEST_F(PackageTest, TheDesktopEntryStartsTheInstalledGameWithItsOwnAssets) {
   const std::string entry = shell::readText(root() / "usr/share/applications/krasp.desktop");
   ASSERT_TRUE(std::regex_search(entry, exec, std::regex("\nExec=([^\n]*)\n")));
   const std::string program = "PATH=" + shell::quoted(root() / "usr/bin") + ":\"$PATH\" " + exec[1].str();
-  const auto answers =
-      drive(program, "scene\ntext TextSubtitle\nclick ButtonMode10\nwait 1.6\ntext TextQuestion\n"
-                     "pref get CORRECT_ANSWER\nquit\n");
+  const auto answers = drive(program,
+                             "scene\ntext TextSubtitle\nclick ButtonMode10\nwait 1.6\ntext TextQuestion\n"
+                             "pref get CORRECT_ANSWER\nquit\n");
   ASSERT_EQ(answers.size(), 7u);
   EXPECT_EQ(answers[0], "MainScene");
   EXPECT_EQ(answers[1], "Packaged subtitle");
@@ -207,7 +208,8 @@ TEST_F(PackageTest, TheVersionIsTheProjectsEverywhere) {
 }
 
 TEST_F(PackageTest, ThePackagedEntriesPassTheirValidators) {
-  const auto desktop = shell::run("desktop-file-validate " + shell::quoted(root() / "usr/share/applications/krasp.desktop"), true);
+  const auto desktop =
+      shell::run("desktop-file-validate " + shell::quoted(root() / "usr/share/applications/krasp.desktop"), true);
   EXPECT_EQ(desktop.status, 0) << desktop.output;
   EXPECT_EQ(desktop.output, "");
   // The whole tree as a software centre reads it: the entry, its desktop file and its icon.
