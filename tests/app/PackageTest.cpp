@@ -1,5 +1,8 @@
-// The Debian package, made by CPack from this build tree exactly as scripts/package makes it
-// from the release tree, unpacked into a temporary root and played there.
+// The Debian package, made by CPack from this build tree with the settings scripts/package
+// uses for the release tree, unpacked into a temporary root and played there. (This tree is
+// configured for /usr/local, so the fallback assets folder built into its binary and the
+// folder its manual page names differ from the release package's; the game finds its assets
+// next to its own prefix first, which is what is played here.)
 #include <gtest/gtest.h>
 
 #include <algorithm>
