@@ -101,18 +101,4 @@ void require(bool condition, const char* what) {
   std::abort();
 }
 
-std::vector<std::string> split(std::string_view input, char separator) {
-  std::vector<std::string> parts;
-  std::size_t start = 0;
-  while (true) {
-    const auto at = input.find(separator, start);
-    if (at == std::string_view::npos) {
-      parts.emplace_back(input.substr(start));
-      return parts;
-    }
-    parts.emplace_back(input.substr(start, at - start));
-    start = at + 1;
-  }
-}
-
 }  // namespace fuzz

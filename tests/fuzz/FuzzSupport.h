@@ -33,7 +33,5 @@ void require(bool condition, const char* what);
 inline std::string_view text(const std::uint8_t* data, std::size_t size) {
   return {reinterpret_cast<const char*>(data), size};
 }
-/// The input cut at every `separator`.
-std::vector<std::string> split(std::string_view input, char separator);
 
 }  // namespace fuzz

@@ -47,7 +47,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (const std::string& field : fields) StringUtil::firtsCapital(field);
     return 0;
   }
-  std::vector<std::string> parts = fuzz::split(rest, '\n');
+  std::vector<std::string> parts = StringUtil::split(std::string(rest), '\n');
   parts.resize(6);
   preguntes row;
   row.dificultat = parts[5].empty() ? 1 : static_cast<signed char>(parts[5][0]);

@@ -23,8 +23,21 @@ using engine::KeyValueStore;
 
 namespace {
 
+/// A view standing in for the question table that never yields a row and never ends.
+constexpr const char* kEndlessView =
+    "CREATE VIEW preguntes AS WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n) "
+    "SELECT 'T' AS tema, 1 AS dificultat, '' AS pregunta, '' AS solucio, 'a' AS resposta1, "
+    "'b' AS resposta2, 'c' AS resposta3, 1 AS tematrivial, 1 AS mida FROM n WHERE i < 0";
+
 class DataBaseTest : public QuestionBankTest {
  protected:
+  /// A database file made of `sql` alone.
+  static void writeSchema(const std::filesystem::path& file, const char* sql) {
+    sqlite3* db = nullptr;
+    sqlite3_open(file.c_str(), &db);
+    sqlite3_exec(db, sql, nullptr, nullptr, nullptr);
+    sqlite3_close(db);
+  }
   void SetUp() override {
     QuestionBankTest::SetUp();
     KeyValueStore::SetString("IDIOMA", "en");
@@ -285,13 +298,7 @@ TEST_F(DataBaseTest, BrokenInstalledDatabaseIsReplacedAndTheDrawSucceeds) {
   const std::vector<Case> cases = {
       {"not a database", [](const auto& file) { writeFile(file, std::string(4096, 'x')); }},
       {"an empty file", [](const auto& file) { writeFile(file, ""); }},
-      {"no question table",
-       [](const auto& file) {
-         sqlite3* db = nullptr;
-         sqlite3_open(file.c_str(), &db);
-         sqlite3_exec(db, "CREATE TABLE other (x INTEGER)", nullptr, nullptr, nullptr);
-         sqlite3_close(db);
-       }},
+      {"no question table", [](const auto& file) { writeSchema(file, "CREATE TABLE other (x INTEGER)"); }},
       {"a row that does not decrypt",
        [](const auto& file) { writeFile(file, QuestionPack::databaseBytes({row(1, "Clear text", "Clear answer")})); }},
       {"an empty table", [](const auto& file) { writeFile(file, QuestionPack::databaseBytes({})); }},
@@ -311,23 +318,9 @@ TEST_F(DataBaseTest, BrokenInstalledDatabaseIsReplacedAndTheDrawSucceeds) {
                              {QuestionPack::encipher(row(1, "Q", "R", std::string(20u << 20, 'a'), "B", "C"))}));
        }},
       {"a view over an endless query",
-       [](const auto& file) {
-         sqlite3* db = nullptr;
-         sqlite3_open(file.c_str(), &db);
-         sqlite3_exec(db,
-                      "CREATE VIEW preguntes AS WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n) "
-                      "SELECT 'T' AS tema, 1 AS dificultat, '' AS pregunta, '' AS solucio, 'a' AS resposta1, "
-                      "'b' AS resposta2, 'c' AS resposta3, 1 AS tematrivial, 1 AS mida FROM n WHERE i < 0",
-                      nullptr, nullptr, nullptr);
-         sqlite3_close(db);
-       }},
+       [](const auto& file) { writeSchema(file, kEndlessView); }},
       {"a table missing a column",
-       [](const auto& file) {
-         sqlite3* db = nullptr;
-         sqlite3_open(file.c_str(), &db);
-         sqlite3_exec(db, "CREATE TABLE preguntes (dificultat INTEGER, pregunta TEXT)", nullptr, nullptr, nullptr);
-         sqlite3_close(db);
-       }},
+       [](const auto& file) { writeSchema(file, "CREATE TABLE preguntes (dificultat INTEGER, pregunta TEXT)"); }},
   };
   DataBaseAccess::GetQuestion(1);
   for (const Case& c : cases) {
@@ -381,13 +374,7 @@ TEST_F(DataBaseTest, QueriesOnAPackAreBoundedInWork) {
 
   // The pack tool's reader refuses a view (an endless one hung the dump before).
   const auto file = dataDir() / "view.rar";
-  sqlite3_open(file.c_str(), &db);
-  sqlite3_exec(db,
-               "CREATE VIEW preguntes AS WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n) "
-               "SELECT 'T' AS tema, 1 AS dificultat, '' AS pregunta, '' AS solucio, 'a' AS resposta1, "
-               "'b' AS resposta2, 'c' AS resposta3, 1 AS tematrivial, 1 AS mida FROM n WHERE i < 0",
-               nullptr, nullptr, nullptr);
-  sqlite3_close(db);
+  writeSchema(file, kEndlessView);
   EXPECT_THROW(QuestionPack::readRows(file), std::runtime_error);
 }
 
