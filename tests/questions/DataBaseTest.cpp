@@ -366,10 +366,12 @@ TEST_F(DataBaseTest, QueriesOnAPackAreBoundedInWork) {
     SqliteStatement slow(db, endless);
     EXPECT_THROW(slow.step(), std::runtime_error) << "interrupted, not endless";
   }
-  SqliteStatement after(db, "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 100000) "
-                            "SELECT COUNT(*) FROM n");
-  ASSERT_TRUE(after.step()) << "the bound ends with the budget";
-  EXPECT_EQ(after.integer(0), 100000);
+  {
+    SqliteStatement after(db, "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 100000) "
+                              "SELECT COUNT(*) FROM n");
+    EXPECT_TRUE(after.step()) << "the bound ends with the budget";
+    EXPECT_EQ(after.integer(0), 100000);
+  }
   sqlite3_close(db);
 
   // The pack tool's reader refuses a view (an endless one hung the dump before).
