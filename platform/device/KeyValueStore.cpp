@@ -184,10 +184,18 @@ class Store {
     sqlite3* db = nullptr;
     if (sqlite3_open_v2(file_.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
       sqlite3_busy_timeout(db, 200);
-      for (const char* order : {"rowid", "rowid DESC", "key", "key DESC"}) {
-        const std::string sql = std::string("SELECT key, kind, value FROM prefs ORDER BY ") + order;
+      // By the columns' names, or by their places in a table whose columns were renamed.
+      for (const char* order : {"rowid", "rowid DESC", "key", "key DESC", "1", "1 DESC"}) {
+        std::string sql = std::string("SELECT key, kind, value FROM prefs ORDER BY ") + order;
         sqlite3_stmt* raw = nullptr;
-        if (sqlite3_prepare_v2(db, sql.c_str(), -1, &raw, nullptr) != SQLITE_OK) continue;
+        if (sqlite3_prepare_v2(db, sql.c_str(), -1, &raw, nullptr) != SQLITE_OK) {
+          sql = std::string("SELECT * FROM prefs ORDER BY ") + order;
+          if (sqlite3_prepare_v2(db, sql.c_str(), -1, &raw, nullptr) != SQLITE_OK) continue;
+          if (sqlite3_column_count(raw) < 3) {
+            sqlite3_finalize(raw);
+            continue;
+          }
+        }
         Statement statement(raw);
         while (sqlite3_step(raw) == SQLITE_ROW) {
           const unsigned char* key = sqlite3_column_text(raw, 0);
@@ -271,13 +279,17 @@ class Store {
     return "could not find a free name to move it aside";
   }
 
+  /// Stops at the first statement that does not compile, so that SQLite's error is still the
+  /// reason (a later statement that compiles would clear it).
   bool prepare() {
     select_ = compile("SELECT kind, value FROM prefs WHERE key = ?1");
+    if (!select_) return false;
     upsert_ = compile(
         "INSERT INTO prefs(key, kind, value) VALUES(?1, ?2, ?3) "
         "ON CONFLICT(key) DO UPDATE SET kind = excluded.kind, value = excluded.value");
+    if (!upsert_) return false;
     delete_ = compile("DELETE FROM prefs WHERE key = ?1");
-    return select_ && upsert_ && delete_;
+    return static_cast<bool>(delete_);
   }
 
   Statement compile(const char* sql) {

@@ -78,7 +78,7 @@ class Soak:
         self.confirmed = {}
         self.pending = {}
         self.figures = dict(runs=0, killed=0, checked_values=0, lost_values=0, corrupt_stores=0,
-                            databases_checked=0, databases_failed=0, replacements_asked=0, commands=0)
+                            databases_checked=0, databases_failed=0, kills_during_installation=0, replacements_asked=0, commands=0)
         self.problems = []
 
     def start(self, run, phase):
@@ -185,6 +185,8 @@ class Soak:
             errors.close()
         if game.process.returncode == -9:
             self.figures["killed"] += 1
+        if os.path.isdir(self.data) and any(name.endswith(".part") for name in os.listdir(self.data)):
+            self.figures["kills_during_installation"] += 1
 
     def go(self):
         started = time.time()

@@ -262,4 +262,28 @@ TEST_F(KeyValueStoreTest, ADamagedPageLosesOnlyTheValuesOnIt) {
   EXPECT_EQ(again, kept) << "the kept values are on disk";
 }
 
+TEST_F(KeyValueStoreTest, AStoreWhoseTableHasAnotherShapeIsReplacedKeepingItsValues) {
+  // Found by fuzzing: such a store ran in memory for good, so every later value was lost.
+  const auto file = dataDir() / "shaped" / "settings.db";
+  std::filesystem::create_directories(file.parent_path());
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(db,
+                         "CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, valuf);"
+                         "INSERT INTO prefs VALUES('game_coins', 0, 350), ('IDIOMA', 2, 'ca');",
+                         nullptr, nullptr, nullptr),
+            SQLITE_OK);
+  sqlite3_close(db);
+  engine::Debug::clear();
+  KeyValueStore::open(file);
+  EXPECT_EQ(KeyValueStore::GetInt("game_coins", 0), 350);
+  EXPECT_EQ(KeyValueStore::GetString("IDIOMA", ""), "ca");
+  KeyValueStore::SetInt("game_coins", 351);
+  KeyValueStore::close();
+  KeyValueStore::open(file);
+  EXPECT_EQ(KeyValueStore::GetInt("game_coins", 0), 351) << "later values are kept on disk";
+  EXPECT_EQ(logged("kept in memory only"), 0);
+  EXPECT_EQ(asides(file).size(), 1u);
+}
+
 }  // namespace
