@@ -211,7 +211,8 @@ std::uint64_t QuestionPack::install(std::string_view archive, const std::string&
 }
 
 void QuestionPack::harden(sqlite3* db) {
-  sqlite3_limit(db, SQLITE_LIMIT_LENGTH, static_cast<int>(4 * preguntes::kMaxTextBytes));
+  // Room for a row whose every text is as long as the builder allows, enciphered.
+  sqlite3_limit(db, SQLITE_LIMIT_LENGTH, static_cast<int>(32 * preguntes::kMaxTextBytes));
   sqlite3_limit(db, SQLITE_LIMIT_SQL_LENGTH, 1 << 16);
   sqlite3_limit(db, SQLITE_LIMIT_ATTACHED, 0);
   sqlite3_db_config(db, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);

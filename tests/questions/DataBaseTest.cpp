@@ -380,4 +380,14 @@ TEST_F(DataBaseTest, QueriesOnAPackAreBoundedInWork) {
   EXPECT_THROW(QuestionPack::readRows(file), std::runtime_error);
 }
 
+TEST_F(DataBaseTest, TheLongestRowTheBuilderAcceptsStillDraws) {
+  const std::size_t longest = preguntes::kMaxTextBytes;
+  writePack("EN", {row(1, std::string(longest, 'q'), std::string(longest, 'r'), std::string(longest, 'a'),
+                       std::string(longest, 'b'), std::string(longest, 'c'))});
+  const auto f = fields(DataBaseAccess::GetQuestion(1));
+  ASSERT_EQ(f.size(), 7u);
+  EXPECT_EQ(f[1], std::string(longest, 'q'));
+  EXPECT_EQ(f[2 + (f[6][0] - '0')], std::string(longest, 'r'));
+}
+
 }  // namespace
