@@ -155,9 +155,10 @@ class PartFile {
       size -= static_cast<std::size_t>(wrote);
     }
   }
-  /// Flushes the bytes to the disk and renames the file to `target`.
+  /// Closes the file and renames it to `target`. No flush to the disk: a kill cannot tear the
+  /// renamed file, and one torn by a power cut reads as broken and is installed again, while a
+  /// flush would cost the first draw several times its own time.
   void keepAs(const std::filesystem::path& target) {
-    if (::fsync(fd_) != 0) fail("Cannot write");
     const int closing = ::close(fd_);
     fd_ = -1;
     if (closing != 0) fail("Cannot write");

@@ -35,8 +35,8 @@ class ZipArchive {
     std::vector<std::string> skipped;   ///< names of the entries left in the archive
   };
   /// Writes the entry `name` of the archive held in `bytes` to `target`, streaming it through
-  /// "<target>.part" in the same folder, which is renamed into place once complete and flushed;
-  /// `target` is never seen half-written. Every other entry is left unread and named in
+  /// "<target>.part" in the same folder, which is renamed into place once complete; `target`
+  /// is never seen half-written. Every other entry is left unread and named in
   /// `skipped`. An archive without that entry, or beyond the limits, leaves `target` alone.
   static Installed installEntry(std::string_view bytes, const std::string& name, const std::filesystem::path& target,
                                 const Limits& limits);
