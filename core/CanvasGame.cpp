@@ -81,6 +81,7 @@ void CanvasGame::loadNewQuestion() {
   }
   putSoundImage();
   isValidating = false;
+  isExploding_ = false;
   setShown(kraspEfect.get(), false);
   setInteractableButtons(false);
   isTime = false;
@@ -93,6 +94,9 @@ void CanvasGame::loadNewQuestion() {
   for (const char* pos : kPositions) enableThread(pos);
   setShown(imageSonbra.get(), true);
   setShown(bomb.get(), true);
+  // The clock is shown afresh too: a blink of the more-seconds help that was cut short
+  // when the round was left would otherwise leave it hidden for every later bomb.
+  setShown(textTime.get(), true);
   resetButtonsAnswerColor();
   setText(textLevel, GameControlPrefs::getLevelText());
   setText(textScore, std::to_string(GameControlPrefs::getScore()));
@@ -174,8 +178,21 @@ void CanvasGame::resetButtonsAnswerColor() {
   }
 }
 
+void CanvasGame::OnDisable() {
+  if (GameObject* dialog = dialogExit.get()) dialog->SetActive(false);
+  Util::removeToasts();
+}
+
+bool CanvasGame::isDialogExitOpen() const {
+  GameObject* dialog = dialogExit.get();
+  return dialog && dialog->activeSelf();
+}
+
+bool CanvasGame::isBombDecided() const { return isGameOver || isExploding_; }
+
 void CanvasGame::Update() {
-  if (isTime && !isPause) runClock();
+  // The exit dialog holds the clock whatever a judgement or the start delay does meanwhile.
+  if (isTime && !isPause && !isDialogExitOpen()) runClock();
   if (minutes < 0 && !isGameOver) {
     isGameOver = true;
     isTime = false;
@@ -236,6 +253,7 @@ void CanvasGame::showIntactLook(const std::string& pos) {
 
 Sequence CanvasGame::validated(std::string actual_answer) {
   constexpr double step = 0.15;
+  isExploding_ = GameControlPrefs::isCorrectAnswer(actual_answer) || isGameOver;
   pause();
   if (!isGameOver) {
     if (Button* button = getButtonAnswer(actual_answer)) button->interactable = false;
@@ -403,6 +421,8 @@ void CanvasGame::buttonClickCut() {
 }
 
 void CanvasGame::buttonClickMesSegons() {
+  // Time added to a bomb that is over would buy nothing.
+  if (isBombDecided()) return;
   if (!CoinsHelper::haveCoins(priceMesSegons)) {
     Util::showToast(this, Idioma::getText("no_coins2"), kShortageToastSeconds);
     return;

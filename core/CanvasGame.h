@@ -56,6 +56,9 @@ class CanvasGame : public engine::Component {
   bool isValidating = false;
   int priceCut = 20;
   int priceMesSegons = 10;
+  /// The exit dialog of the round: the clock stands still while it is open, and leaving
+  /// the round closes it.
+  engine::Ref<engine::GameObject> dialogExit;
 
   /// The current bomb's time is over or it is defused: blocks a second time-out.
   static inline bool isGameOver = false;
@@ -63,6 +66,9 @@ class CanvasGame : public engine::Component {
   static inline bool estaDesactivada = false;
 
   void Update() override;
+  /// Leaving the round (by any way) closes what belongs to it: the exit dialog and the
+  /// toast it timed, whose timer ends with the round.
+  void OnDisable() override;
 
   void loadNewQuestion();
   void readQuestion();
@@ -85,6 +91,11 @@ class CanvasGame : public engine::Component {
   void comprovarSiEstaDesectivada();
   engine::Sequence openNextLevel();
   engine::Sequence parpadeix(engine::Ref<engine::GameObject> go, int voltes, float temps);
+  /// The bomb is over or can no longer be defused: defused, timed out, or its judgement is
+  /// that of the right answer's wire.
+  bool isBombDecided() const;
+  /// The exit dialog is shown.
+  bool isDialogExitOpen() const;
   /// The points a wrong wire cut now scores.
   int pointsForCut() const;
 
@@ -109,6 +120,8 @@ class CanvasGame : public engine::Component {
   void runClock();
   void movePointsLabel();
   void leaveForUndrawableQuestion();
+  /// Set when the judgement of a fatal cut (or of the time-out) begins; cleared at load.
+  bool isExploding_ = false;
   static void setShown(engine::Component* component, bool shown);
   static void setShown(engine::GameObject* object, bool shown);
 };

@@ -2,12 +2,12 @@
 
 #include <string>
 
-#include "core/AnswerKeys.h"
 #include "core/AnswerTextColour.h"
 #include "core/App.h"
 #include "core/ButtonSounds.h"
 #include "core/CanvasGame.h"
 #include "core/CanvasSelectGame.h"
+#include "core/CharredBomb.h"
 #include "core/ClockWarning.h"
 #include "core/CoinsHelper.h"
 #include "core/DefuseGlow.h"
@@ -19,6 +19,7 @@
 #include "platform/engine/SceneManager.h"
 #include "platform/media/AudioSource.h"
 #include "platform/ui/FrameFitter.h"
+#include "platform/ui/KeyShortcut.h"
 #include "platform/ui/ScrollRect.h"
 #include "scenes/Palette.h"
 #include "scenes/SceneKit.h"
@@ -145,6 +146,7 @@ Button& answerButton(GameObject& round, int position, float y) {
 void buildExitDialog(GameObject& round, CanvasGame& game) {
   GameObject& dialog = round.addChild("DialogExit", false);
   dialog.transform().stretch();
+  game.dialogExit = &dialog;
   Image& backdrop = dialog.AddComponent<Image>();
   backdrop.color = palette::kBackdrop;
   backdrop.raycastTarget = true;
@@ -182,7 +184,6 @@ void buildRound(GameObject& frame, GameControl& flow) {
   game.gameControl = &flow;
   game.velocityPoints = 18;  // canvas units per frame: the points reach the score in about a second
   round.AddComponent<AudioSource>().clip = "cut";
-  AnswerKeys& keys = round.AddComponent<AnswerKeys>();
 
   Ref<CanvasGame> control(&game);
   Button& pause = iconButton(round, "ButtonPause", centred(-440, 870, 120, 120), "pause");
@@ -231,8 +232,14 @@ void buildRound(GameObject& frame, GameControl& flow) {
                          .GetComponent<Image>();
   GameObject& bombObject = scenekit::panel(wires, "Bomb", centred(-300, 183, 480, 446), Color::white(), "bomb");
   game.bomb = bombObject.GetComponent<Image>();
+  GameObject& charredObject =
+      scenekit::panel(wires, "BombCharred", centred(-300, 183, 480, 446), palette::kCharred, "bomb");
+  charredObject.SetActive(false);
+  CharredBomb& charred = wires.AddComponent<CharredBomb>();
+  charred.bomb = game.bomb;
+  charred.charred = charredObject.GetComponent<Image>();
   // The clock sits on the bomb's display but is not part of the bomb, so that it still
-  // reads 00:00:00 while the bomb goes off.
+  // reads 00:00:00 while the bomb goes off, and then on the charred bomb.
   Text& time = scenekit::label(wires, "TextTime", centred(-300, 166, 257, 86), "00:20:00", 50, palette::kAmber);
   time.bold = true;
   time.wrap = false;
@@ -268,7 +275,8 @@ void buildRound(GameObject& frame, GameControl& flow) {
     std::string position = std::to_string(i);
     button.onClick.AddListener([control, position] { control->validate(position); });
     *answers[i] = &button;
-    keys.answers[i] = &button;
+    // On the desktop the keys 1 to 4 cut the wires as a click on their buttons would.
+    button.gameObject().AddComponent<KeyShortcut>().key = std::to_string(i + 1);
   }
   game.imageShapeBlue.name = "shape_blue";
   game.imageShapeYellow.name = "shape_yellow";

@@ -9,6 +9,7 @@
 #include "platform/engine/GameObject.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/KeyShortcut.h"
 #include "platform/ui/PointerDownHandler.h"
 #include "platform/ui/Raycaster.h"
 #include "platform/ui/ScrollRect.h"
@@ -130,6 +131,23 @@ void tap(GameObject& target, bool click) {
   }
 }
 
+/// Presses, at their centres, the buttons whose shortcut is `key`, each only when the
+/// pointer's hit test at that point lands on the button itself.
+void pressShortcuts(const std::string& key) {
+  std::vector<Ref<GameObject>> bound;
+  Engine::forEachActiveComponent([&](Component& component) {
+    auto* shortcut = dynamic_cast<KeyShortcut*>(&component);
+    if (shortcut && shortcut->key == key) bound.emplace_back(&shortcut->gameObject());
+  });
+  for (const Ref<GameObject>& ref : bound) {
+    GameObject* object = ref.get();
+    if (!object || !object->activeInHierarchy()) continue;
+    Rect area = object->transform().worldRect();
+    Vector2 centre{area.x + area.width / 2, area.y + area.height / 2};
+    if (Raycaster::pointerTarget(centre) == object) tap(*object, true);
+  }
+}
+
 }  // namespace
 
 bool Input::backKeyDown() { return GetKeyDown("escape") || GetKeyDown("back"); }
@@ -150,7 +168,10 @@ void Input::dispatchQueuedEvents() {
   for (auto& event : events) {
     Vector2 point = CanvasSpace::screenToCanvas(event.pixel);
     switch (event.kind) {
-      case Kind::KeyDown: input().down.insert(event.key); break;
+      case Kind::KeyDown:
+        input().down.insert(event.key);
+        pressShortcuts(event.key);
+        break;
       case Kind::PointerDown: pointerDown(point); break;
       case Kind::PointerMove: pointerMove(point); break;
       case Kind::PointerUp: pointerUp(point); break;
