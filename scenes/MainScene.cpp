@@ -148,7 +148,7 @@ void buildExitDialog(GameObject& round, CanvasGame& game) {
   dialog.transform().stretch();
   game.dialogExit = &dialog;
   Image& backdrop = dialog.AddComponent<Image>();
-  backdrop.color = palette::kBackdrop;
+  backdrop.color = palette::kPauseBackdrop;
   backdrop.raycastTarget = true;
   GameObject& panel = scenekit::panel(dialog, "ImageBackground", centred(0, 0, 900, 620), Color::white(), "panel");
   Text& title = scenekit::translatedLabel(panel, "TextTitle", Place::at({0.5f, 1}, {0, -90}, {820, 110}), "exit_title",

@@ -8,6 +8,8 @@ inline constexpr engine::Color kNight{0.078f, 0.102f, 0.165f, 1};
 inline constexpr engine::Color kPanelDark{0.12f, 0.17f, 0.26f, 0.92f};
 inline constexpr engine::Color kButtonDark{0.16f, 0.23f, 0.34f, 1};
 inline constexpr engine::Color kBackdrop{0, 0, 0, 0.62f};
+// Behind the pause dialog: opaque, so that a pause is not a free look at the question.
+inline constexpr engine::Color kPauseBackdrop{0.047f, 0.063f, 0.106f, 1};
 inline constexpr engine::Color kText{0.96f, 0.97f, 1, 1};
 inline constexpr engine::Color kTextSoft{0.74f, 0.79f, 0.88f, 1};
 inline constexpr engine::Color kTextDark{0.08f, 0.1f, 0.16f, 1};
