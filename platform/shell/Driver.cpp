@@ -1,6 +1,8 @@
 #include "platform/shell/Driver.h"
 
 #include <cxxabi.h>
+#include <signal.h>
+#include <time.h>
 
 #include <atomic>
 #include <deque>
@@ -102,6 +104,33 @@ void treeLines(GameObject& object, int depth, std::vector<std::string>& lines) {
   if (auto* text = object.GetComponent<Text>()) line += " \"" + Driver::escape(text->text) + "\"";
   lines.push_back(line);
   for (std::size_t i = 0; i < object.childCount(); ++i) treeLines(object.child(i), depth + 1, lines);
+}
+
+/// Writes a command's answer lines and flushes them. A reader that has gone away makes the
+/// write fail instead of ending the process: the pipe signal is held back in this thread
+/// while writing and taken off again, so nothing process-wide (which programs the game
+/// starts would inherit) changes.
+bool writeAnswer(std::ostream& out, const std::vector<std::string>& lines) {
+  sigset_t pipeSignal, before;
+  sigemptyset(&pipeSignal);
+  sigaddset(&pipeSignal, SIGPIPE);
+  pthread_sigmask(SIG_BLOCK, &pipeSignal, &before);
+  for (const auto& answer : lines) out << answer << '\n';
+  out.flush();
+  const bool written = out.good();
+  if (!written) {
+    const timespec now{0, 0};
+    while (sigtimedwait(&pipeSignal, nullptr, &now) == SIGPIPE) {
+    }
+  }
+  pthread_sigmask(SIG_SETMASK, &before, nullptr);
+  return written;
+}
+
+/// Logs why the game ends when the driver's reader has gone, and ends it.
+void endForClosedOutput() {
+  Debug::Log("The driver's output is closed: the game ends");
+  Application::Quit();
 }
 
 }  // namespace
@@ -368,8 +397,10 @@ std::vector<std::string> Driver::execute(const std::string& line) {
 void Driver::run(std::istream& in, std::ostream& out) {
   std::string line;
   while (!Application::isQuitRequested() && std::getline(in, line)) {
-    for (const auto& answer : execute(line)) out << answer << '\n';
-    out.flush();
+    if (!writeAnswer(out, execute(line))) {
+      endForClosedOutput();
+      break;
+    }
   }
   Application::Quit();
 }
@@ -405,8 +436,10 @@ void Driver::runAlongside(std::istream& in, std::ostream& out) {
       ended = lines->ended && lines->queue.empty() && !next;
     }
     if (next) {
-      for (const auto& answer : execute(*next)) out << answer << '\n';
-      out.flush();
+      if (!writeAnswer(out, execute(*next))) {
+        endForClosedOutput();
+        break;
+      }
     } else if (ended) {
       break;
     } else {
