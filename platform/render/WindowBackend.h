@@ -30,6 +30,10 @@ class WindowBackend : public Backend {
   void present() override;
   double nextFrame() override;
   bool screenshot(const std::filesystem::path& file) override;
+  /// Paused while the window is hidden or minimised; sounds are held meanwhile, and the
+  /// first frame after it comes back is an ordinary one, with no catch-up of the time away.
+  bool isPaused() const override;
+  void waitWhilePaused() override;
 
   /// The SDL window, for tools and tests.
   SDL_Window* window() const;
