@@ -103,7 +103,7 @@ std::string CommandLine::usage() {
          "  --verbose         copy the developer log (kept in krasp.log in the data\n"
          "                    folder) to standard error\n"
          "  --version         print the version and exit\n"
-         "  --help            print this help and exit\n";
+         "  -h, --help        print this help and exit\n";
 }
 
 Application::Config CommandLine::toConfig() const {
