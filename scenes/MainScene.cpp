@@ -134,7 +134,9 @@ Button& answerButton(GameObject& round, int position, float y) {
   AnswerTextColour& readable = object.AddComponent<AnswerTextColour>();
   readable.onLight = palette::kTextDark;
   readable.keyOnLight = palette::kTextSoftDark;
-  Text& text = scenekit::label(object, "Text", Place{{0, 0}, {1, 1}, {70, 0}, {-200, -20}, {0.5f, 0.5f}}, "", 44,
+  // The answer keeps clear of the wire's plug on the left and, on the right, of the key
+  // digit and of the defused look's check mark, which share the button's end.
+  Text& text = scenekit::label(object, "Text", Place{{0, 0}, {1, 1}, {22, 0}, {-275, -20}, {0.5f, 0.5f}}, "", 44,
                                palette::kTextDark);
   text.bestFit = true;
   text.minFontSize = 22;

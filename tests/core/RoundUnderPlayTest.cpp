@@ -240,4 +240,21 @@ TEST_F(RoundUnderPlayTest, AfterTheExplosionTheClockStaysOnTheCharredBomb) {
   EXPECT_FALSE(charred.activeInHierarchy());
 }
 
+TEST_F(RoundUnderPlayTest, TheKeyDigitGivesWayToTheDefusedWiresCheckMark) {
+  startRunningBomb();
+  auto keyShown = [this](int wire) {
+    return object(std::string(kRound) + "/ButtonAnswer" + std::to_string(wire) + "/TextKey").activeInHierarchy();
+  };
+  for (int wire = 0; wire < 4; ++wire) EXPECT_TRUE(keyShown(wire)) << "wire " << wire;
+  int right = rightWire();
+  for (int wire : wrongWires()) cut(wire);
+  frames(1);
+  ASSERT_EQ(sprite("ButtonAnswer" + std::to_string(right)).rfind("correct_", 0), 0u);
+  EXPECT_FALSE(keyShown(right)) << "the check mark stands alone";
+  for (int wire : wrongWires()) EXPECT_TRUE(keyShown(wire)) << "wire " << wire;
+  play(1.2);
+  ASSERT_EQ(GameControlPrefs::getLevel(), 2);
+  for (int wire = 0; wire < 4; ++wire) EXPECT_TRUE(keyShown(wire)) << "next bomb, wire " << wire;
+}
+
 }  // namespace
