@@ -98,7 +98,7 @@ void buildLevelSelection(GameObject& frame, GameControl& flow) {
   iconButton(selection, "ButtonBackMenu", centred(-440, 860, 130, 130), "back")
       .onClick.AddListener([control] { control->setActiveCanvas(GameControl::CANVAS_MAINMENU); });
 
-  GameObject& view = scenekit::panel(selection, "ScrollView", centred(0, -60, 1000, 1560), palette::kPanelDark);
+  GameObject& view = scenekit::panel(selection, "ScrollView", centred(0, -50, 1000, 1540), palette::kPanelDark);
   ScrollRect& scroll = view.AddComponent<ScrollRect>();
   GameObject& content = view.addChild("ContentScroll");
   constexpr int kRows = 13;
