@@ -25,6 +25,7 @@ using engine::Image;
 using engine::Sequence;
 using engine::Sprite;
 using engine::Text;
+using engine::Vector3;
 using engine::wait;
 
 namespace {
@@ -223,7 +224,7 @@ void CanvasGame::movePointsLabel() {
   if (!points || !score || !points->gameObject().activeInHierarchy()) return;
   engine::Transform& rising = points->transform();
   engine::Vector3 at = rising.position();
-  if (at.y < score->transform().position().y) {
+  if (at.y < pointsStopY_) {
     rising.setPosition({at.x, at.y + velocityPoints, 0});
   } else {
     points->gameObject().SetActive(false);
@@ -303,11 +304,14 @@ Sequence CanvasGame::validated(std::string actual_answer) {
   int points = pointsForCut();
   GameControlPrefs::increasePuntuation(points);
   if (Text* rising = textNewPoints.get()) {
+    // The points rise a little over the cut wire's own button, which can no longer be
+    // pressed, so that they cross no other control; the score takes them where they stop.
     rising->text = std::to_string(points);
-    float x = textScore ? textScore->transform().position().x : rising->transform().position().x;
     Button* cut = getButtonAnswer(actual_answer);
-    float y = cut ? cut->transform().position().y : rising->transform().position().y;
-    rising->transform().setPosition({x, y, 0});
+    Text* answer = cut ? cut->label() : nullptr;
+    Vector3 from = answer ? answer->transform().position() : rising->transform().position();
+    rising->transform().setPosition({from.x, from.y, 0});
+    pointsStopY_ = from.y + pointsRise;
     rising->gameObject().SetActive(true);
   }
   isValidating = false;

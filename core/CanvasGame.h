@@ -45,6 +45,8 @@ class CanvasGame : public engine::Component {
   engine::Sprite imageCorrectBlue, imageCorrectYellow, imageCorrectRed, imageCorrectGreen;
   int timeSeconds = 20;
   float velocityPoints = 0.5f;
+  /// How far the points rise over the cut wire's own button before they join the score.
+  float pointsRise = 40;
   float pointsSuccessQuestion = 100;
   float pointsPenaltyPerSecond = 4.2f;
   int minPointsSuccess = 5;
@@ -122,6 +124,8 @@ class CanvasGame : public engine::Component {
   void leaveForUndrawableQuestion();
   /// Set when the judgement of a fatal cut (or of the time-out) begins; cleared at load.
   bool isExploding_ = false;
+  /// Where the rising points stop and the score takes them.
+  float pointsStopY_ = 0;
   static void setShown(engine::Component* component, bool shown);
   static void setShown(engine::GameObject* object, bool shown);
 };

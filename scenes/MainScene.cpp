@@ -184,7 +184,7 @@ void buildRound(GameObject& frame, GameControl& flow) {
   GameObject& round = group(frame, "CanvasGame");
   CanvasGame& game = round.AddComponent<CanvasGame>();
   game.gameControl = &flow;
-  game.velocityPoints = 18;  // canvas units per frame: the points reach the score in about a second
+  game.velocityPoints = 2.5f;  // canvas units per frame: the points rise for about a quarter second
   round.AddComponent<AudioSource>().clip = "cut";
 
   Ref<CanvasGame> control(&game);
@@ -308,7 +308,7 @@ void buildRound(GameObject& frame, GameControl& flow) {
     }
   }
 
-  Text& points = scenekit::label(round, "TextNewPoints", centred(0, 0, 240, 90), "", 72, palette::kAmber);
+  Text& points = scenekit::label(round, "TextNewPoints", centred(0, 0, 240, 80), "", 64, palette::kPointsOnCut);
   points.bold = true;
   points.gameObject().SetActive(false);
   game.textNewPoints = &points;

@@ -25,5 +25,7 @@ inline constexpr engine::Color kTeal{0.05f, 0.48f, 0.52f, 1};
 inline constexpr engine::Color kClockWarning{1, 0.36f, 0.3f, 1};
 // The tint that turns the bomb's picture into what is left of it after the explosion.
 inline constexpr engine::Color kCharred{0.42f, 0.3f, 0.24f, 1};
+// The points a cut scores, shown on the cut wire's grey button: a dark amber, 4.5:1 and more.
+inline constexpr engine::Color kPointsOnCut{0.45f, 0.14f, 0, 1};
 inline constexpr engine::Color kToast{0.05f, 0.07f, 0.11f, 0.94f};
 }  // namespace palette

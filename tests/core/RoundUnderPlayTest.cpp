@@ -11,6 +11,9 @@
 #include "core/GameControlPrefs.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
+#include "platform/engine/Time.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Raycaster.h"
 #include "tests/support/MainSceneTest.h"
 
 using namespace engine;
@@ -255,6 +258,39 @@ TEST_F(RoundUnderPlayTest, TheKeyDigitGivesWayToTheDefusedWiresCheckMark) {
   play(1.2);
   ASSERT_EQ(GameControlPrefs::getLevel(), 2);
   for (int wire = 0; wire < 4; ++wire) EXPECT_TRUE(keyShown(wire)) << "next bomb, wire " << wire;
+}
+
+TEST_F(RoundUnderPlayTest, ThePointsRiseOverTheCutWireAloneAndTheScoreTakesThemSoon) {
+  startRunningBomb();
+  const std::string points = std::string(kRound) + "/TextNewPoints";
+  auto overlaps = [](Rect a, Rect b) {
+    return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
+  };
+  for (int wire : wrongWires()) {
+    SCOPED_TRACE("wire " + std::to_string(wire));
+    const std::string before = text("TextScore");
+    click("ButtonAnswer" + std::to_string(wire));
+    while (round().isValidating) frames(1);
+    ASSERT_TRUE(object(points).activeInHierarchy()) << "the points are shown";
+    const double shownAt = Time::time();
+    int shownFrames = 0;
+    while (object(points).activeInHierarchy() && Time::time() - shownAt < 3) {
+      Rect label = object(points).transform().worldRect();
+      for (GameObject* each : Raycaster::drawOrder()) {
+        auto* button = each->GetComponent<Button>();
+        if (button && button->interactable && button->isActiveAndEnabled()) {
+          EXPECT_FALSE(overlaps(label, each->transform().worldRect())) << "the points cross " << each->name();
+        }
+      }
+      ++shownFrames;
+      frames(1);
+    }
+    EXPECT_GT(shownFrames, 5) << "the points are seen rising";
+    EXPECT_LE(Time::time() - shownAt, 0.5) << "the score takes the points soon";
+    EXPECT_EQ(text("TextScore"), std::to_string(GameControlPrefs::getScore()));
+    EXPECT_NE(text("TextScore"), before);
+    if (CanvasGame::estaDesactivada) break;
+  }
 }
 
 }  // namespace
