@@ -66,7 +66,8 @@ void buildMainMenu(GameObject& frame, GameControl& flow) {
   Text& title = scenekit::label(menu, "TextTitle", centred(0, 700, 1000, 260), "Krasp", 210, palette::kAmber);
   title.bold = true;
   scenekit::translatedLabel(menu, "TextSubtitle", centred(0, 540, 960, 120), "menu_subtitle", 44, palette::kText);
-  scenekit::panel(menu, "ImageLogo", centred(0, 250, 420, 390), Color::white(), "bomb").GetComponent<Image>()->preserveAspect =
+  // Clear of the subtitle above and, by a finger's breadth, of the first mode button below.
+  scenekit::panel(menu, "ImageLogo", centred(0, 280, 380, 340), Color::white(), "bomb").GetComponent<Image>()->preserveAspect =
       true;
 
   Ref<GameControl> control(&flow);
