@@ -73,6 +73,8 @@ std::string CanvasGame::clockText(float minutes, float seconds, float milisecond
 void CanvasGame::showClock() { setText(textTime, clockText(minutes, seconds, miliseconds)); }
 
 void CanvasGame::loadNewQuestion() {
+  setText(textLevelTotal,
+          GameControlPrefs::isModeLevels() ? "/ " + std::to_string(CanvasSelectGame::getPlayBombsLevel()) : "");
   if (GameControlPrefs::isModeLevels()) {
     setText(textInfo, Idioma::getText("level") + " " + std::to_string(CanvasSelectGame::getPlayBombsLevel()));
   } else if (GameControlPrefs::isMode10()) {

@@ -21,6 +21,9 @@ class CanvasGame : public engine::Component {
  public:
   engine::Ref<GameControl> gameControl;
   engine::Ref<engine::Text> textLevel;
+  /// Beside the bomb number in a level round: the level's bomb count ("/ 3"); empty in the
+  /// other modes.
+  engine::Ref<engine::Text> textLevelTotal;
   engine::Ref<engine::Text> textTime;
   engine::Ref<engine::Text> textScore;
   engine::Ref<engine::Text> textNewPoints;

@@ -14,6 +14,7 @@
 #include "core/ExplosionEffect.h"
 #include "core/GameControl.h"
 #include "core/GameControlPrefs.h"
+#include "core/LockedLevelHint.h"
 #include "language/Idioma.h"
 #include "language/TextToSpeechOrvel.h"
 #include "platform/engine/SceneManager.h"
@@ -119,6 +120,16 @@ void buildLevelSelection(GameObject& frame, GameControl& flow) {
       // Locked levels show their number half transparent: a dark look keeps it readable.
       button.colors.disabledColor = {0.3f, 0.35f, 0.4f, 1};
       button.onClick.AddListener([control, level] { control->startGameLevel(level); });
+      // A locked level tells how many bombs it will ask for: a bomb and "× k".
+      GameObject& needs = button.gameObject().addChild("BombsNeeded", false);
+      scenekit::place(needs, Place::at({0.5f, 0}, {0, 30}, {160, 44}));
+      scenekit::panel(needs, "ImageBomb", Place::at({0, 0.5f}, {22, 0}, {40, 40}), Color::white(), "bomb")
+          .GetComponent<Image>()
+          ->preserveAspect = true;
+      Text& count = scenekit::label(needs, "TextBombs", Place{{0, 0}, {1, 1}, {24, 0}, {-48, 0}, {0.5f, 0.5f}},
+                                    "\u00d7 " + std::to_string(level), 34, palette::kTextSoft, TextAnchor::MiddleLeft);
+      count.wrap = false;
+      button.gameObject().AddComponent<LockedLevelHint>().hint = &needs;
       ladder.buttons.emplace_back(&button);
     }
   }
@@ -202,12 +213,20 @@ void buildRound(GameObject& frame, GameControl& flow) {
   game.textInfo = &info;
 
   GameObject& levelPanel = scenekit::panel(round, "PanelLevel", centred(-265, 755, 480, 100), palette::kPanelDark, "button");
-  scenekit::translatedLabel(levelPanel, "TextLevelCaption", Place{{0, 0}, {0.6f, 1}, {10, 0}, {0, 0}, {0.5f, 0.5f}}, "bomb",
-                            40, palette::kTextSoft, TextAnchor::MiddleRight);
-  Text& level = scenekit::label(levelPanel, "TextLevel", Place{{0.6f, 0}, {1, 1}, {0, 0}, {-20, 0}, {0.5f, 0.5f}}, "1", 54,
-                                palette::kText, TextAnchor::MiddleCenter);
+  Text& levelCaption = scenekit::translatedLabel(levelPanel, "TextLevelCaption",
+                                                 Place{{0, 0}, {0.52f, 1}, {10, 0}, {0, 0}, {0.5f, 0.5f}}, "bomb", 40,
+                                                 palette::kTextSoft, TextAnchor::MiddleRight);
+  levelCaption.bestFit = true;
+  levelCaption.minFontSize = 28;
+  Text& level = scenekit::label(levelPanel, "TextLevel", Place{{0.52f, 0}, {0.76f, 1}, {0, 0}, {0, 0}, {0.5f, 0.5f}}, "1",
+                                54, palette::kText, TextAnchor::MiddleCenter);
   level.bold = true;
   game.textLevel = &level;
+  // In a level round, how many bombs the level asks for, beside the bomb number.
+  Text& total = scenekit::label(levelPanel, "TextLevelTotal", Place{{0.76f, 0}, {1, 1}, {-10, 0}, {-20, 0}, {0.5f, 0.5f}},
+                                "", 40, palette::kTextSoft, TextAnchor::MiddleLeft);
+  total.wrap = false;
+  game.textLevelTotal = &total;
   GameObject& scorePanel = scenekit::panel(round, "PanelScore", centred(265, 755, 480, 100), palette::kPanelDark, "button");
   Text& scoreCaption =
       scenekit::translatedLabel(scorePanel, "TextScoreCaption", Place{{0, 0}, {0.5f, 1}, {10, 0}, {0, 0}, {0.5f, 0.5f}},

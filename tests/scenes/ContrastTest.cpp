@@ -192,6 +192,9 @@ TEST_P(ContrastTest, EveryLabelStandsOutFromWhatIsBehindIt) {
   showFinish(GameControlPrefs::MODE_LEVELS, 7, 640, true);
   ASSERT_TRUE(active("TextResument"));
   checkScreen("finish screen of a completed level");
+  showFinish(GameControlPrefs::MODE_LEVELS, 7, 640, false);
+  ASSERT_TRUE(active("TextLevelFailed"));
+  checkScreen("finish screen of a failed level");
 
   std::ostringstream all;
   for (const auto& failure : failures_) all << "\n  " << failure;

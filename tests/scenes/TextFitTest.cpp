@@ -188,6 +188,9 @@ TEST_P(TextFitPerLanguageTest, EveryLabelOfEveryScreenFits) {
   showFinish(GameControlPrefs::MODE_LEVELS, 37, 98765, true);
   ASSERT_TRUE(active("TextResument"));
   checkShownLabels("finish screen of a completed level");
+  showFinish(GameControlPrefs::MODE_LEVELS, 37, 98765, false);
+  ASSERT_TRUE(active("TextLevelFailed"));
+  checkShownLabels("finish screen of a failed level");
 
   EXPECT_TRUE(failures_.empty()) << joined(failures_);
 }
