@@ -22,4 +22,9 @@ Vector2 CanvasSpace::screenToCanvas(Vector2 pixel) {
   return {pixel.x / scale, (static_cast<float>(Screen::height()) - pixel.y) / scale};
 }
 
+Vector2 CanvasSpace::canvasToScreen(Vector2 point) {
+  float scale = scaleFactor();
+  return {point.x * scale, static_cast<float>(Screen::height()) - point.y * scale};
+}
+
 }  // namespace engine

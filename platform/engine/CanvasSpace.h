@@ -17,6 +17,8 @@ class CanvasSpace {
   static Vector2 size();
   /// A screen pixel (origin top left) in canvas units (origin bottom left).
   static Vector2 screenToCanvas(Vector2 pixel);
+  /// A point in canvas units as a screen pixel (origin top left).
+  static Vector2 canvasToScreen(Vector2 point);
 };
 
 }  // namespace engine

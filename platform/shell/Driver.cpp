@@ -22,6 +22,7 @@
 #include "platform/base/Outbox.h"
 #include "platform/device/Application.h"
 #include "platform/device/KeyValueStore.h"
+#include "platform/engine/CanvasSpace.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Scene.h"
@@ -228,6 +229,19 @@ void Driver::addBuiltins() {
     };
   };
   addCommand("click", pointer(true));
+  addCommand("tap", [this, target, ok](const auto& args) {
+    // A press and release at the object's centre, as the mouse gives them: whatever is
+    // drawn on top there takes it.
+    GameObject* object = nullptr;
+    if (auto failed = target(args, object)) return *failed;
+    Rect area = object->transform().worldRect();
+    Vector2 pixel = CanvasSpace::canvasToScreen({area.x + area.width / 2, area.y + area.height / 2});
+    Input::queuePointerMove(pixel);
+    Input::queuePointerDown(pixel);
+    Input::queuePointerUp(pixel);
+    runFrames(1);
+    return ok();
+  });
   addCommand("press", pointer(false));
   addCommand("back", [this, ok](const auto& args) {
     if (!args.empty()) return Answer::error("bad argument: back takes nothing");
