@@ -122,12 +122,12 @@ void buildLevelSelection(GameObject& frame, GameControl& flow) {
       button.onClick.AddListener([control, level] { control->startGameLevel(level); });
       // A locked level tells how many bombs it will ask for: a bomb and "× k".
       GameObject& needs = button.gameObject().addChild("BombsNeeded", false);
-      scenekit::place(needs, Place::at({0.5f, 0}, {0, 30}, {160, 44}));
-      scenekit::panel(needs, "ImageBomb", Place::at({0, 0.5f}, {22, 0}, {40, 40}), Color::white(), "bomb")
+      scenekit::place(needs, Place::at({0.5f, 0}, {0, 26}, {150, 40}));
+      scenekit::panel(needs, "ImageBomb", Place::at({0, 0.5f}, {20, 0}, {36, 36}), palette::kTextSoft, "bomb_badge")
           .GetComponent<Image>()
           ->preserveAspect = true;
-      Text& count = scenekit::label(needs, "TextBombs", Place{{0, 0}, {1, 1}, {24, 0}, {-48, 0}, {0.5f, 0.5f}},
-                                    "\u00d7 " + std::to_string(level), 34, palette::kTextSoft, TextAnchor::MiddleLeft);
+      Text& count = scenekit::label(needs, "TextBombs", Place{{0, 0}, {1, 1}, {22, 0}, {-44, 0}, {0.5f, 0.5f}},
+                                    "\u00d7 " + std::to_string(level), 30, palette::kTextSoft, TextAnchor::MiddleLeft);
       count.wrap = false;
       button.gameObject().AddComponent<LockedLevelHint>().hint = &needs;
       ladder.buttons.emplace_back(&button);
