@@ -1,6 +1,6 @@
 #include "ads/FullBanner.h"
 
-#include "platform/Outbox.h"
+#include "platform/base/Outbox.h"
 
 void FullBanner::showInterstitial() { engine::Outbox::record("FullBanner.showInterstitial"); }
 

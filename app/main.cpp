@@ -7,14 +7,15 @@
 #include <thread>
 #include <vector>
 
-#include "platform/Application.h"
-#include "platform/CommandLine.h"
-#include "platform/Driver.h"
-#include "platform/Engine.h"
-#include "platform/GameLoop.h"
-#include "platform/HeadlessBackend.h"
-#include "platform/Screen.h"
-#include "platform/WindowBackend.h"
+#include "platform/device/Application.h"
+#include "platform/device/Screen.h"
+#include "platform/engine/Engine.h"
+#include "platform/render/HeadlessBackend.h"
+#include "platform/render/WindowBackend.h"
+#include "platform/shell/CommandLine.h"
+#include "platform/shell/Driver.h"
+#include "platform/shell/GameLoop.h"
+#include "core/Configuration.h"
 #include "scenes/Scenes.h"
 
 int main(int argc, char** argv) {
@@ -51,6 +52,7 @@ int main(int argc, char** argv) {
     }
   }
 
+  Configuration::load(line.configFile);
   registerScenes();
   Engine::start("MainScene");
   GameLoop loop(*backend);

@@ -10,12 +10,12 @@
 #include <memory>
 #include <string>
 
-#include "platform/Application.h"
-#include "platform/Debug.h"
-#include "platform/Engine.h"
-#include "platform/KeyValueStore.h"
-#include "platform/Renderer.h"
-#include "platform/Screen.h"
+#include "platform/base/Debug.h"
+#include "platform/device/Application.h"
+#include "platform/device/KeyValueStore.h"
+#include "platform/device/Screen.h"
+#include "platform/engine/Engine.h"
+#include "platform/render/Renderer.h"
 #include "scenes/Scenes.h"
 #include "toolkit/Logs.h"
 

@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/Application.h"
-#include "platform/Debug.h"
-#include "platform/KeyValueStore.h"
+#include "platform/base/Debug.h"
+#include "platform/device/Application.h"
+#include "platform/device/KeyValueStore.h"
 #include "questions/DataBaseAccess.h"
 #include "questions/PackSettings.h"
 #include "questions/QuestionPack.h"

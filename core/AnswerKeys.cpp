@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "platform/Input.h"
+#include "platform/ui/Input.h"
 
 void AnswerKeys::Update() {
   for (int i = 0; i < 4; ++i) {

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/Button.h"
-#include "platform/Component.h"
+#include "platform/engine/Component.h"
+#include "platform/ui/Button.h"
 
 /// Desktop keys for the round: 1, 2, 3 and 4 cut the wires at positions "0" to "3" exactly
 /// as a click on that answer button would, only while it is cuttable.

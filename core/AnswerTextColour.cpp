@@ -1,7 +1,7 @@
 #include "core/AnswerTextColour.h"
 
-#include "platform/Image.h"
-#include "platform/Text.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
 
 void AnswerTextColour::Update() {
   auto* button = GetComponent<engine::Button>();

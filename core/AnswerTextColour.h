@@ -2,10 +2,10 @@
 
 #include <string>
 
-#include "platform/Button.h"
-#include "platform/Component.h"
-#include "platform/Math.h"
-#include "platform/Text.h"
+#include "platform/base/Math.h"
+#include "platform/engine/Component.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Text.h"
 
 /// Keeps an answer's text readable on whatever look its button shows: light text on the
 /// dark look of the wire that set the bomb off, dark text on the others.

@@ -3,7 +3,7 @@
 #include "core/AppParams.h"
 #include "core/CoinsHelper.h"
 #include "language/Idioma.h"
-#include "platform/KeyValueStore.h"
+#include "platform/device/KeyValueStore.h"
 #include "toolkit/Logs.h"
 
 using engine::KeyValueStore;

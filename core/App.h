@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/Component.h"
+#include "platform/engine/Component.h"
 
 /// The start-up component of the main scene: sets the debug switch when created and,
 /// before the first frame, stores a language from the device, the first-start flag and the

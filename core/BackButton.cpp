@@ -1,8 +1,8 @@
 #include "core/BackButton.h"
 
 #include "core/SceneManagerOrvel.h"
-#include "platform/Application.h"
-#include "platform/Input.h"
+#include "platform/device/Application.h"
+#include "platform/ui/Input.h"
 
 void BackButton::Start() {
   if (engine::Button* button = ButtonBack.get()) {

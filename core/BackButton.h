@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "platform/Button.h"
-#include "platform/Component.h"
+#include "platform/engine/Component.h"
+#include "platform/ui/Button.h"
 
 /// The back key (and an optional on-screen back button) of the secondary scenes: it loads
 /// `scene`, or quits the application when `isQuitOnBack` is set.

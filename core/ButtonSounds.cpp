@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "language/TextToSpeechOrvel.h"
-#include "platform/Audio.h"
-#include "platform/GameObject.h"
+#include "platform/engine/GameObject.h"
+#include "platform/media/Audio.h"
 
 void ButtonSounds::Start() {
   for (engine::Button* button : gameObject().GetComponentsInChildren<engine::Button>(true)) {

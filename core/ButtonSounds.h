@@ -2,8 +2,8 @@
 
 #include <vector>
 
-#include "platform/Button.h"
-#include "platform/Component.h"
+#include "platform/engine/Component.h"
+#include "platform/ui/Button.h"
 
 /// Gives every button below its object a short press sound, heard only while the sound
 /// switch is on. Buttons with a sound of their own (the answer wires) are left out.

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/Component.h"
-#include "platform/Text.h"
+#include "platform/engine/Component.h"
+#include "platform/ui/Text.h"
 
 /// The finish screen of a run: shows the result, posts it to the mode's leaderboard, pays
 /// coins for the defused bombs (on every showing) and offers the next run, the boards and

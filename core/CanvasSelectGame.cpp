@@ -4,8 +4,8 @@
 #include <cstdlib>
 
 #include "core/GameControlPrefs.h"
-#include "platform/KeyValueStore.h"
-#include "platform/Text.h"
+#include "platform/device/KeyValueStore.h"
+#include "platform/ui/Text.h"
 #include "toolkit/Logs.h"
 
 using engine::KeyValueStore;

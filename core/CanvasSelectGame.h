@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/Button.h"
-#include "platform/Component.h"
-#include "platform/GameObject.h"
+#include "platform/engine/Component.h"
+#include "platform/engine/GameObject.h"
+#include "platform/ui/Button.h"
 
 /// The level selection and, through its static members, the keeper of the level ladder:
 /// level k asks for k defused bombs in a row; levels unlock one after the other.

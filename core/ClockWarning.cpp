@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "platform/Text.h"
+#include "platform/ui/Text.h"
 
 bool ClockWarning::isWarning() const {
   const CanvasGame* game = round.get();

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "core/CanvasGame.h"
-#include "platform/Component.h"
-#include "platform/Math.h"
+#include "platform/base/Math.h"
+#include "platform/engine/Component.h"
 
 /// Turns the clock red in its last five seconds, pulsing once a second.
 class ClockWarning : public engine::Component {

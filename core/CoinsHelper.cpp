@@ -1,6 +1,6 @@
 #include "core/CoinsHelper.h"
 
-#include "platform/KeyValueStore.h"
+#include "platform/device/KeyValueStore.h"
 #include "services/Util.h"
 
 using engine::KeyValueStore;

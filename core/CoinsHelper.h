@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "platform/Component.h"
-#include "platform/Object.h"
-#include "platform/Text.h"
+#include "platform/engine/Component.h"
+#include "platform/engine/Object.h"
+#include "platform/ui/Text.h"
 
 /// The player's coins, kept in the settings store under "game_coins", read and written at
 /// every use and never cached, shown on the label of the wallet component created last.

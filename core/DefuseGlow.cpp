@@ -3,8 +3,8 @@
 #include <cmath>
 
 #include "core/GameControlPrefs.h"
-#include "platform/GameObject.h"
-#include "platform/Time.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Time.h"
 
 void DefuseGlow::Update() {
   CanvasGame* game = round.get();

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "core/CanvasGame.h"
-#include "platform/Component.h"
-#include "platform/Image.h"
+#include "platform/engine/Component.h"
+#include "platform/ui/Image.h"
 
 /// Lights up the right answer's wire when its bomb is defused: a soft glow behind its
 /// button that pulses until the next bomb. It only follows the round's state.

@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "platform/Image.h"
-#include "platform/Time.h"
+#include "platform/engine/Time.h"
+#include "platform/ui/Image.h"
 
 using engine::Vector3;
 

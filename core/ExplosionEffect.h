@@ -1,9 +1,9 @@
 #pragma once
 
-#include "platform/Component.h"
-#include "platform/GameObject.h"
-#include "platform/Math.h"
-#include "platform/Sequence.h"
+#include "platform/base/Math.h"
+#include "platform/engine/Component.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Sequence.h"
 
 /// Makes the explosion picture an event: each time it is shown it bursts out (grows past
 /// its size and settles), fades towards its end, and shakes `shakeTarget` for a moment.

@@ -1,7 +1,7 @@
 #include "core/GameControlPrefs.h"
 
 #include "core/CanvasSelectGame.h"
-#include "platform/KeyValueStore.h"
+#include "platform/device/KeyValueStore.h"
 
 using engine::KeyValueStore;
 

@@ -1,6 +1,6 @@
 #include "core/SceneManagerOrvel.h"
 
-#include "platform/SceneManager.h"
+#include "platform/engine/SceneManager.h"
 
 void SceneManagerOrvel::openSceneStatic(const std::string& scene) { engine::SceneManager::LoadScene(scene); }
 void SceneManagerOrvel::openScene(const std::string& scene) { openSceneStatic(scene); }

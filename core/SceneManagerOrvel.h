@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "platform/Component.h"
+#include "platform/engine/Component.h"
 
 /// Loads scenes by name in place of the current one.
 class SceneManagerOrvel : public engine::Component {

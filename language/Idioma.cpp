@@ -4,13 +4,13 @@
 #include <vector>
 
 #include "language/TextScript.h"
+#include "platform/device/Application.h"
+#include "platform/device/KeyValueStore.h"
+#include "platform/device/Resources.h"
+#include "platform/engine/Engine.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Text.h"
 #include "toolkit/Utf8.h"
-#include "platform/Application.h"
-#include "platform/Button.h"
-#include "platform/Engine.h"
-#include "platform/KeyValueStore.h"
-#include "platform/Resources.h"
-#include "platform/Text.h"
 
 using engine::KeyValueStore;
 

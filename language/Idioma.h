@@ -3,7 +3,7 @@
 #include <map>
 #include <string>
 
-#include "platform/Component.h"
+#include "platform/engine/Component.h"
 
 /// The interface language and the translation table. The language is one of fourteen
 /// two-letter codes stored under "IDIOMA"; texts are looked up by tag in the packaged

@@ -1,9 +1,9 @@
 #include "language/TextScript.h"
 
 #include "language/Idioma.h"
-#include "platform/Debug.h"
-#include "platform/GameObject.h"
-#include "platform/Text.h"
+#include "platform/base/Debug.h"
+#include "platform/engine/GameObject.h"
+#include "platform/ui/Text.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 
 #include "language/Idioma.h"
 #include "language/TextScript.h"
+#include "platform/ui/Text.h"
 #include "toolkit/Utf8.h"
-#include "platform/Text.h"
 
 void TextScriptNew::setLenguage() {
   if (tagsName.empty()) {

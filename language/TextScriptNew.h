@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/Component.h"
+#include "platform/engine/Component.h"
 
 /// Shows the translations of several tags, joined by spaces, in its object's label each
 /// time the object becomes active. A language change reaches it when it is next shown.

@@ -1,8 +1,8 @@
 #include "language/TextToSpeechOrvel.h"
 
 #include "language/Idioma.h"
-#include "platform/KeyValueStore.h"
-#include "platform/SpeechService.h"
+#include "platform/device/KeyValueStore.h"
+#include "platform/media/SpeechService.h"
 
 using engine::KeyValueStore;
 using engine::SpeechService;

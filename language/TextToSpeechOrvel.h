@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "platform/Component.h"
+#include "platform/engine/Component.h"
 
 /// Speech output: the player's sound switch, the speech locale of the interface language
 /// and the texts spoken through the device's speech service. The static operations work

@@ -11,8 +11,8 @@
 
 #include "questions/SqliteStatement.h"
 #include "questions/StringUtil.h"
-#include "toolkit/Utf8.h"
 #include "questions/ZipArchive.h"
+#include "toolkit/Utf8.h"
 
 namespace {
 

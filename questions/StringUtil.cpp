@@ -3,7 +3,7 @@
 #include <chrono>
 #include <utility>
 
-#include "platform/Application.h"
+#include "platform/device/Application.h"
 #include "questions/Base64.h"
 #include "questions/PKCSKeyGenerator.h"
 #include "questions/PackSettings.h"

@@ -5,8 +5,8 @@
 #include "core/CanvasFinish.h"
 #include "core/CoinsHelper.h"
 #include "language/Idioma.h"
-#include "platform/FrameFitter.h"
-#include "platform/SceneManager.h"
+#include "platform/engine/SceneManager.h"
+#include "platform/ui/FrameFitter.h"
 #include "scenes/Palette.h"
 #include "scenes/SceneKit.h"
 

@@ -1,10 +1,10 @@
 #include "scenes/SceneKit.h"
 
-#include "platform/Camera.h"
-#include "platform/Canvas.h"
-#include "scenes/Palette.h"
 #include "core/CoinsHelper.h"
 #include "language/TextScript.h"
+#include "platform/ui/Camera.h"
+#include "platform/ui/Canvas.h"
+#include "scenes/Palette.h"
 
 using namespace engine;
 

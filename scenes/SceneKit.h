@@ -2,12 +2,12 @@
 
 #include <string>
 
-#include "platform/Button.h"
-#include "platform/GameObject.h"
-#include "platform/Image.h"
-#include "platform/Math.h"
-#include "platform/Scene.h"
-#include "platform/Text.h"
+#include "platform/base/Math.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Scene.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
 
 /// Small helpers that scene content uses to build interface objects. Positions and sizes
 /// are in canvas units (1080 x 1920 reference, y up); anchors are relative to the parent.

@@ -2,8 +2,8 @@
 
 #include <memory>
 
-#include "platform/Canvas.h"
-#include "platform/Templates.h"
+#include "platform/engine/Templates.h"
+#include "platform/ui/Canvas.h"
 #include "scenes/Palette.h"
 #include "scenes/SceneKit.h"
 

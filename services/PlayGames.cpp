@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "platform/Outbox.h"
+#include "platform/base/Outbox.h"
 
 void PlayGames::unlockArchievement(int level) {
   engine::Outbox::record("PlayGames.unlockArchievement", {std::to_string(level)});

@@ -2,12 +2,12 @@
 
 #include <exception>
 
-#include "platform/AndroidActivity.h"
-#include "platform/KeyValueStore.h"
-#include "platform/Outbox.h"
-#include "platform/Screen.h"
-#include "platform/Templates.h"
-#include "platform/Text.h"
+#include "platform/base/Outbox.h"
+#include "platform/device/KeyValueStore.h"
+#include "platform/device/Screen.h"
+#include "platform/engine/Templates.h"
+#include "platform/sdk/AndroidActivity.h"
+#include "platform/ui/Text.h"
 #include "toolkit/Platform.h"
 
 using engine::GameObject;

@@ -3,10 +3,10 @@
 #include <functional>
 #include <string>
 
-#include "platform/Component.h"
-#include "platform/Debug.h"
-#include "platform/GameObject.h"
-#include "platform/Sequence.h"
+#include "platform/base/Debug.h"
+#include "platform/engine/Component.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Sequence.h"
 
 /// The game's outward links and small utilities: toasts, delayed calls, first-time flags,
 /// the installed-app test, the screen-sleep switch and a typed lookup by name. Until mail is

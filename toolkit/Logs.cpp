@@ -1,7 +1,7 @@
 #include "toolkit/Logs.h"
 
-#include "platform/Debug.h"
-#include "platform/Object.h"
+#include "platform/base/Debug.h"
+#include "platform/engine/Object.h"
 
 void Logs::info(const std::string& txt) {
   if (isDebug) engine::Debug::Log(txt);

@@ -1,6 +1,6 @@
 #include "toolkit/Platform.h"
 
-#include "platform/Application.h"
+#include "platform/device/Application.h"
 
 using engine::Application;
 using engine::RuntimePlatform;

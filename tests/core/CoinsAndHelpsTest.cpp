@@ -4,11 +4,11 @@
 #include "core/CoinsHelper.h"
 #include "core/GameControlPrefs.h"
 #include "language/Idioma.h"
-#include "platform/Application.h"
-#include "platform/Engine.h"
-#include "platform/GameObject.h"
-#include "platform/Scene.h"
-#include "platform/SceneManager.h"
+#include "platform/device/Application.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Scene.h"
+#include "platform/engine/SceneManager.h"
 #include "tests/support/MainSceneTest.h"
 
 using namespace engine;

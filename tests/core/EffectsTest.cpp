@@ -2,8 +2,8 @@
 
 #include "core/CanvasGame.h"
 #include "core/GameControlPrefs.h"
-#include "platform/Image.h"
-#include "platform/Text.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
 #include "scenes/Palette.h"
 #include "tests/support/MainSceneTest.h"
 

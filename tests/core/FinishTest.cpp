@@ -5,8 +5,8 @@
 #include "core/CoinsHelper.h"
 #include "core/GameControlPrefs.h"
 #include "language/Idioma.h"
-#include "platform/Engine.h"
-#include "platform/Outbox.h"
+#include "platform/base/Outbox.h"
+#include "platform/engine/Engine.h"
 #include "services/GPSID.h"
 #include "tests/support/MainSceneTest.h"
 
@@ -59,7 +59,7 @@ TEST_F(FinishTest, LeaderboardGetsTheDefusedCountInLevelModeAndTheScoreOtherwise
   struct Case {
     int mode;
     const char* posted;
-    const char* board;
+    std::string board;
   };
   for (const Case& c : {Case{GameControlPrefs::MODE_10, "640", GPSID::leaderboard_10__puntos_mximos},
                         Case{GameControlPrefs::MODE_KRASP, "640", GPSID::leaderboard_puntos_mximos},

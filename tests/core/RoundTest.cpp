@@ -1,18 +1,18 @@
 #include <gtest/gtest.h>
 
-#include "core/CanvasGame.h"
-#include "core/GameControl.h"
 #include "core/App.h"
+#include "core/CanvasGame.h"
 #include "core/CanvasSelectGame.h"
 #include "core/CoinsHelper.h"
+#include "core/GameControl.h"
 #include "core/GameControlPrefs.h"
-#include "platform/Application.h"
-#include "platform/Button.h"
-#include "platform/Engine.h"
+#include "platform/base/Outbox.h"
+#include "platform/device/Application.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/SceneManager.h"
+#include "platform/engine/Time.h"
+#include "platform/ui/Button.h"
 #include "questions/StringUtil.h"
-#include "platform/Outbox.h"
-#include "platform/SceneManager.h"
-#include "platform/Time.h"
 #include "tests/support/MainSceneTest.h"
 
 using namespace engine;

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "language/Idioma.h"
-#include "platform/Application.h"
+#include "platform/device/Application.h"
 #include "tests/support/TestEnvironment.h"
 
 /// A test with its own assets folder, so that each test writes the translation resource it

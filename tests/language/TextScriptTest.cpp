@@ -6,12 +6,12 @@
 
 #include "language/TextScript.h"
 #include "language/TextScriptNew.h"
-#include "platform/Debug.h"
-#include "platform/Engine.h"
-#include "platform/GameObject.h"
-#include "platform/Scene.h"
-#include "platform/SceneManager.h"
-#include "platform/Text.h"
+#include "platform/base/Debug.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Scene.h"
+#include "platform/engine/SceneManager.h"
+#include "platform/ui/Text.h"
 #include "tests/language/LanguageFixture.h"
 
 using namespace engine;

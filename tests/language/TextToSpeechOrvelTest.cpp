@@ -6,12 +6,12 @@
 
 #include "language/Idioma.h"
 #include "language/TextToSpeechOrvel.h"
-#include "platform/Engine.h"
-#include "platform/GameObject.h"
-#include "platform/KeyValueStore.h"
-#include "platform/Outbox.h"
-#include "platform/Scene.h"
-#include "platform/SceneManager.h"
+#include "platform/base/Outbox.h"
+#include "platform/device/KeyValueStore.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Scene.h"
+#include "platform/engine/SceneManager.h"
 #include "tests/language/LanguageFixture.h"
 
 using namespace engine;

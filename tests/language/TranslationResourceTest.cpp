@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "toolkit/Utf8.h"
 #include "tests/support/TestEnvironment.h"
+#include "toolkit/Utf8.h"
 
 namespace {
 

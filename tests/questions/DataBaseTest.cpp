@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "core/AppParams.h"
-#include "platform/Debug.h"
-#include "platform/KeyValueStore.h"
+#include "platform/base/Debug.h"
+#include "platform/device/KeyValueStore.h"
 #include "questions/DataBaseAccess.h"
 #include "questions/QuestionPack.h"
 #include "questions/ZipArchive.h"

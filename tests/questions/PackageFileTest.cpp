@@ -4,8 +4,8 @@
 #include <fstream>
 #include <string>
 
-#include "platform/Application.h"
-#include "platform/PackageFile.h"
+#include "platform/device/Application.h"
+#include "platform/device/PackageFile.h"
 #include "tests/support/TestEnvironment.h"
 
 using engine::PackageFile;

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/Application.h"
-#include "platform/KeyValueStore.h"
+#include "platform/device/Application.h"
+#include "platform/device/KeyValueStore.h"
 #include "questions/DataBaseAccess.h"
 #include "questions/QuestionPack.h"
 #include "questions/StringUtil.h"

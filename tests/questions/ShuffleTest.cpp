@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/Debug.h"
+#include "platform/base/Debug.h"
 #include "questions/QuestionPack.h"
 #include "questions/StringUtil.h"
 #include "questions/preguntes.h"

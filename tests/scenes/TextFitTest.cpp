@@ -9,13 +9,14 @@
 #include "core/GameControl.h"
 #include "core/GameControlPrefs.h"
 #include "language/Idioma.h"
-#include "platform/Canvas.h"
-#include "platform/Engine.h"
-#include "platform/GameObject.h"
-#include "platform/Raycaster.h"
-#include "platform/Screen.h"
-#include "platform/Text.h"
-#include "platform/TextLayout.h"
+#include "platform/device/Screen.h"
+#include "platform/engine/CanvasSpace.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/GameObject.h"
+#include "platform/render/TextLayout.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Raycaster.h"
+#include "platform/ui/Text.h"
 #include "questions/QuestionPack.h"
 #include "questions/StringUtil.h"
 #include "services/Util.h"
@@ -61,7 +62,7 @@ class TextFitTest : public MainSceneTest {
       auto* text = object->GetComponent<Text>();
       if (!text || !text->enabled() || text->text.empty() || text->color.a <= 0) continue;
       ++checked;
-      TextLayout::Result r = layout_.layout(*text, object->transform().worldRect(), Canvas::scaleFactor());
+      TextLayout::Result r = layout_.layout(*text, object->transform().worldRect(), CanvasSpace::scaleFactor());
       if (!r.fits) {
         failures_.push_back(language_ + ", " + screen + ", " + pathOf(*object) + " \"" + text->text + "\" at " +
                             describe(r));
@@ -88,7 +89,7 @@ TEST_F(TextFitTest, EveryQuestionAndAnswerOfEveryPackFitsTheRoundsBoxes) {
         object("Canvas/Frame/CanvasGame/ButtonAnswer" + std::to_string(i) + "/Text").GetComponent<Text>());
     ASSERT_NE(answers.back(), nullptr);
   }
-  const float scale = Canvas::scaleFactor();
+  const float scale = CanvasSpace::scaleFactor();
   ASSERT_FLOAT_EQ(scale, 0.5f);
 
   auto check = [&](Text& label, const std::string& shown, const std::string& where) {

@@ -2,14 +2,14 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/Application.h"
-#include "platform/Debug.h"
-#include "platform/Engine.h"
-#include "platform/PackageManager.h"
-#include "platform/Scene.h"
-#include "platform/SceneManager.h"
-#include "platform/Screen.h"
-#include "platform/Text.h"
+#include "platform/base/Debug.h"
+#include "platform/device/Application.h"
+#include "platform/device/Screen.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/Scene.h"
+#include "platform/engine/SceneManager.h"
+#include "platform/sdk/PackageManager.h"
+#include "platform/ui/Text.h"
 #include "scenes/ToastTemplate.h"
 #include "tests/support/TestEnvironment.h"
 

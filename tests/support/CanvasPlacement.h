@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "platform/GameObject.h"
-#include "platform/Math.h"
+#include "platform/base/Math.h"
+#include "platform/engine/GameObject.h"
 #include "scenes/SceneKit.h"
 
 /// A child of `parent` covering `r` (canvas units, origin bottom left) of a full-screen parent.

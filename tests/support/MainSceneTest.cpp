@@ -1,12 +1,12 @@
 #include "tests/support/MainSceneTest.h"
 
 #include "core/GameControlPrefs.h"
-#include "platform/Driver.h"
-#include "platform/Engine.h"
-#include "platform/Image.h"
-#include "platform/Input.h"
-#include "platform/Text.h"
-#include "platform/Time.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/Time.h"
+#include "platform/shell/Driver.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Input.h"
+#include "platform/ui/Text.h"
 #include "scenes/Scenes.h"
 
 using namespace engine;

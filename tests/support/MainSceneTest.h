@@ -4,7 +4,7 @@
 
 #include "core/CanvasGame.h"
 #include "core/GameControl.h"
-#include "platform/GameObject.h"
+#include "platform/engine/GameObject.h"
 #include "tests/support/TestEnvironment.h"
 
 /// A fixture that starts the real "MainScene" on the headless clock and plays it the way

@@ -3,14 +3,15 @@
 #include <cstdlib>
 #include <string>
 
-#include "platform/Application.h"
-#include "platform/Debug.h"
-#include "platform/Engine.h"
-#include "platform/Input.h"
-#include "platform/KeyValueStore.h"
-#include "platform/Outbox.h"
-#include "platform/Screen.h"
-#include "platform/Time.h"
+#include "core/Configuration.h"
+#include "platform/base/Debug.h"
+#include "platform/base/Outbox.h"
+#include "platform/device/Application.h"
+#include "platform/device/KeyValueStore.h"
+#include "platform/device/Screen.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/Time.h"
+#include "platform/ui/Input.h"
 
 void KraspTest::SetUp() {
   std::string pattern = (std::filesystem::temp_directory_path() / "krasp-test-XXXXXX").string();
@@ -36,6 +37,7 @@ void KraspTest::SetUp() {
   engine::Debug::clear();
   engine::Debug::setEcho(std::getenv("KRASP_TEST_LOG") != nullptr);
   engine::Outbox::clear();
+  Configuration::load();
 }
 
 void KraspTest::TearDown() {

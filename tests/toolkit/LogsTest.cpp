@@ -5,8 +5,8 @@
 #include <list>
 #include <string>
 
-#include "platform/Application.h"
-#include "platform/Debug.h"
+#include "platform/base/Debug.h"
+#include "platform/device/Application.h"
 #include "tests/support/TestEnvironment.h"
 #include "toolkit/Platform.h"
 

@@ -1,0 +1,146 @@
+#include "platform/device/Application.h"
+
+#include <unistd.h>
+
+#include <array>
+#include <cstdlib>
+#include <system_error>
+
+#include "platform/base/Debug.h"
+#include "platform/base/Outbox.h"
+#include "platform/device/BuildInfo.h"
+#include "platform/device/UrlOpener.h"
+
+namespace engine {
+namespace {
+
+struct Folders {
+  std::filesystem::path data;
+  std::filesystem::path assets;
+};
+
+Folders& folders() {
+  static Folders resolved;
+  return resolved;
+}
+
+bool& quitFlag() {
+  static bool requested = false;
+  return requested;
+}
+
+std::filesystem::path executableDir() {
+  std::error_code error;
+  auto exe = std::filesystem::read_symlink("/proc/self/exe", error);
+  return error ? std::filesystem::current_path() : exe.parent_path();
+}
+
+std::filesystem::path defaultDataDir() {
+  if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::filesystem::path(xdg) / "krasp";
+  const char* home = std::getenv("HOME");
+  return std::filesystem::path(home && *home ? home : ".") / ".local" / "share" / "krasp";
+}
+
+/// The assets folder: $KRASP_ASSETS, then the build tree beside the executable, then the
+/// installed data folder.
+std::filesystem::path defaultAssetsDir() {
+  if (const char* env = std::getenv("KRASP_ASSETS"); env && *env) return env;
+  const auto exeDir = executableDir();
+  for (const auto& candidate : {exeDir / "assets", exeDir.parent_path() / "assets",
+                                exeDir.parent_path() / "share" / "krasp" / "assets",
+                                std::filesystem::path(kInstalledAssetsDir)}) {
+    std::error_code error;
+    if (std::filesystem::is_directory(candidate, error)) return candidate;
+  }
+  return std::filesystem::path(kBuildAssetsDir);
+}
+
+/// "ca_ES.UTF-8" gives "ca"; "C" and "POSIX" give nothing.
+std::string languageOfLocale(const char* locale) {
+  if (!locale || !*locale) return "";
+  std::string text(locale);
+  if (text == "C" || text == "POSIX" || text.rfind("C.", 0) == 0) return "";
+  auto end = text.find_first_of("_.@-:");
+  std::string code = text.substr(0, end);
+  for (char& c : code) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return code;
+}
+
+}  // namespace
+
+std::optional<RuntimePlatform> parseRuntimePlatform(const std::string& name) {
+  if (name == "android") return RuntimePlatform::Android;
+  if (name == "iphone") return RuntimePlatform::IPhonePlayer;
+  if (name == "osx-player") return RuntimePlatform::OSXPlayer;
+  if (name == "osx-editor") return RuntimePlatform::OSXEditor;
+  if (name == "windows-editor") return RuntimePlatform::WindowsEditor;
+  if (name == "linux") return RuntimePlatform::LinuxPlayer;
+  return std::nullopt;
+}
+
+const char* runtimePlatformName(RuntimePlatform platform) {
+  switch (platform) {
+    case RuntimePlatform::Android: return "Android";
+    case RuntimePlatform::IPhonePlayer: return "IPhonePlayer";
+    case RuntimePlatform::OSXPlayer: return "OSXPlayer";
+    case RuntimePlatform::OSXEditor: return "OSXEditor";
+    case RuntimePlatform::WindowsEditor: return "WindowsEditor";
+    case RuntimePlatform::LinuxPlayer: break;
+  }
+  return "LinuxPlayer";
+}
+
+Application::Config& Application::mutableConfig() {
+  static Config current;
+  return current;
+}
+
+void Application::configure(const Config& config) {
+  mutableConfig() = config;
+  folders() = {};
+  quitFlag() = false;
+}
+
+const Application::Config& Application::config() { return mutableConfig(); }
+
+std::string Application::version() { return kVersionText; }
+
+const std::filesystem::path& Application::persistentDataPath() {
+  auto& data = folders().data;
+  if (data.empty()) {
+    data = config().dataDir.empty() ? defaultDataDir() : config().dataDir;
+    std::error_code error;
+    std::filesystem::create_directories(data, error);
+    if (error) Debug::LogError("Cannot create the data folder " + data.string() + ": " + error.message());
+  }
+  return data;
+}
+
+const std::filesystem::path& Application::assetsPath() {
+  auto& assets = folders().assets;
+  if (assets.empty()) assets = config().assetsDir.empty() ? defaultAssetsDir() : config().assetsDir;
+  return assets;
+}
+
+bool Application::isEditor() {
+  return platform() == RuntimePlatform::OSXEditor || platform() == RuntimePlatform::WindowsEditor;
+}
+
+std::string Application::systemLanguage() {
+  if (!config().language.empty()) return config().language;
+  for (const char* variable : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
+    std::string code = languageOfLocale(std::getenv(variable));
+    if (!code.empty()) return code;
+  }
+  return "en";
+}
+
+void Application::Quit() { quitFlag() = true; }
+bool Application::isQuitRequested() { return quitFlag(); }
+
+void Application::OpenURL(const std::string& url) {
+  Outbox::record("open_url", {url});
+  if (!isHeadless()) openWithDesktopHandler(url);
+}
+
+}  // namespace engine

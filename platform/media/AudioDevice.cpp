@@ -1,0 +1,50 @@
+#include "platform/media/AudioDevice.h"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include "platform/base/Debug.h"
+#include "platform/device/Application.h"
+
+namespace engine {
+namespace {
+
+enum class DeviceState { Closed, Open, Unavailable };
+
+DeviceState& deviceState() {
+  static DeviceState current = DeviceState::Closed;
+  return current;
+}
+
+}  // namespace
+
+bool AudioDevice::open() {
+  DeviceState& current = deviceState();
+  if (current != DeviceState::Closed) return current == DeviceState::Open;
+  if (Application::isHeadless() || Application::config().mute) {
+    current = DeviceState::Unavailable;
+    return false;
+  }
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0 || Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
+    Debug::LogWarning(std::string("No audio device, the game runs silent: ") + SDL_GetError());
+    current = DeviceState::Unavailable;
+    return false;
+  }
+  Mix_AllocateChannels(16);
+  Mix_ReserveChannels(1);
+  current = DeviceState::Open;
+  return true;
+}
+
+bool AudioDevice::isOpen() { return deviceState() == DeviceState::Open; }
+
+void AudioDevice::close() {
+  if (deviceState() == DeviceState::Open) {
+    Mix_HaltChannel(-1);
+    Mix_CloseAudio();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  }
+  deviceState() = DeviceState::Closed;
+}
+
+}  // namespace engine

@@ -1,0 +1,337 @@
+#include "platform/render/Renderer.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <SDL_ttf.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <mutex>
+#include <set>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/base/Debug.h"
+#include "platform/device/Resources.h"
+#include "platform/device/Screen.h"
+#include "platform/engine/CanvasSpace.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/GameObject.h"
+#include "platform/render/FontLibrary.h"
+#include "platform/render/PictureLoader.h"
+#include "platform/render/TextLayout.h"
+#include "platform/render/TextureCache.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Camera.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Raycaster.h"
+#include "platform/ui/ScrollRect.h"
+#include "platform/ui/Text.h"
+
+namespace engine {
+namespace {
+
+/// Textures and fonts not drawn for this many frames (about ten seconds) are freed.
+constexpr std::uint64_t kMaxIdleFrames = 600;
+/// Clear colour when no camera is active.
+constexpr Color kNoCameraColor{0.1f, 0.1f, 0.12f, 1};
+
+Uint8 channel(float value) { return static_cast<Uint8>(std::lround(std::clamp(value, 0.0f, 1.0f) * 255.0f)); }
+
+/// Missing or unreadable pictures are said once per name in the whole run, not per frame
+/// nor per renderer (screenshots make renderers of their own).
+void warnPictureOnce(const std::string& name, const std::string& why) {
+  static std::mutex guard;
+  static std::set<std::string> warned;
+  std::lock_guard<std::mutex> lock(guard);
+  if (warned.insert(name).second) Debug::LogWarning("Picture " + name + " " + why + ", drawn as a plain rectangle");
+}
+
+/// From canvas units (origin bottom left, y up) to target pixels (origin top left).
+struct CanvasLayout {
+  float scale = 1;
+  float left = 0;
+  float top = 0;
+  float canvasHeight = 0;
+
+  SDL_FRect toPixels(const Rect& r) const {
+    return {left + r.x * scale, top + (canvasHeight - r.y - r.height) * scale, r.width * scale, r.height * scale};
+  }
+};
+
+SDL_Rect snapped(const SDL_FRect& r) {
+  int x0 = static_cast<int>(std::lround(r.x)), y0 = static_cast<int>(std::lround(r.y));
+  int x1 = static_cast<int>(std::lround(r.x + r.w)), y1 = static_cast<int>(std::lround(r.y + r.h));
+  return {x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
+}
+
+SDL_Rect intersection(const SDL_Rect& a, const SDL_Rect& b) {
+  int x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
+  int x1 = std::min(a.x + a.w, b.x + b.w), y1 = std::min(a.y + a.h, b.y + b.h);
+  return {x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
+}
+
+bool sameRect(const SDL_Rect& a, const SDL_Rect& b) { return a.x == b.x && a.y == b.y && a.w == b.w && a.h == b.h; }
+
+/// 0 upper, 1 middle, 2 lower.
+int verticalAlign(TextAnchor anchor) { return static_cast<int>(anchor) / 3; }
+
+}  // namespace
+
+struct Renderer::Impl {
+  struct Picture {
+    std::filesystem::path file;
+    bool usable = false;
+    bool vector = false;
+    int width = 0;
+    int height = 0;
+  };
+
+  explicit Impl(SDL_Renderer* renderer) : target(renderer), textures(renderer), textLayout(fonts) {}
+
+  SDL_Renderer* target;
+  FontLibrary fonts;
+  TextureCache textures;
+  std::unordered_map<std::string, Picture> pictures;
+  TextLayout textLayout;  // picks the font sizes (best fit memoised) with the same fonts
+  CanvasLayout layout;
+  SDL_Rect screenClip{};
+  SDL_Rect currentClip{};
+  std::string key;  // reused to build cache keys without allocating every frame
+
+  void draw();
+  void clearCameras();
+  SDL_Rect clipFor(const GameObject& object) const;
+  void setClip(const SDL_Rect& clip);
+  void fill(const SDL_FRect& rect, Color color);
+  void drawImage(const Image& image, const SDL_FRect& rect, Color tint);
+  bool drawPicture(const std::string& name, const SDL_FRect& rect, bool preserveAspect, Color tint);
+  const Picture& picture(const std::string& name);
+  void drawText(const Text& text, const Rect& world, const SDL_FRect& rect);
+  const TextureCache::Entry* textTexture(const std::string& text, bool bold, int size, int wrapWidth, int align);
+  SurfacePtr renderText(const std::string& text, bool bold, int size, int wrapWidth, int align);
+};
+
+void Renderer::Impl::draw() {
+  clearCameras();
+  currentClip = {-1, -1, -1, -1};
+  for (GameObject* object : Raycaster::drawOrder()) {
+    auto* image = object->GetComponent<Image>();
+    auto* text = object->GetComponent<Text>();
+    bool showsImage = image && image->enabled();
+    bool showsText = text && text->enabled() && !text->text.empty();
+    if (!showsImage && !showsText) continue;
+    SDL_Rect clip = clipFor(*object);
+    if (clip.w <= 0 || clip.h <= 0) continue;
+    setClip(clip);
+    const Rect world = object->transform().worldRect();
+    SDL_FRect rect = layout.toPixels(world);
+    if (showsImage) {
+      Color tint = image->color;
+      auto* button = object->GetComponent<Button>();
+      if (button && button->image() == image) tint = tint * button->currentColor();
+      drawImage(*image, rect, tint);
+    }
+    if (showsText) drawText(*text, world, rect);
+  }
+  SDL_RenderSetClipRect(target, nullptr);
+  textures.endFrame(kMaxIdleFrames);
+  fonts.endFrame(kMaxIdleFrames);
+}
+
+void Renderer::Impl::clearCameras() {
+  const float width = static_cast<float>(Screen::width()), height = static_cast<float>(Screen::height());
+  SDL_RenderSetClipRect(target, nullptr);
+
+  Camera* lowest = nullptr;
+  Engine::forEachActiveComponent([&lowest](Component& component) {
+    if (auto* camera = dynamic_cast<Camera*>(&component); camera && (!lowest || camera->depth < lowest->depth)) {
+      lowest = camera;
+    }
+  });
+  Color background = lowest ? lowest->backgroundColor : kNoCameraColor;
+  SDL_SetRenderDrawBlendMode(target, SDL_BLENDMODE_NONE);
+  SDL_SetRenderDrawColor(target, channel(background.r), channel(background.g), channel(background.b), 255);
+  SDL_RenderClear(target);
+
+  screenClip = {0, 0, Screen::width(), Screen::height()};
+  const Vector2 canvas = CanvasSpace::size();
+  layout = {CanvasSpace::scaleFactor(), 0, 0, canvas.y};
+
+  Camera* main = Camera::main();
+  if (!main) return;
+  // The camera's rectangle is relative to the screen with its origin at the bottom left.
+  Rect r = main->rect;
+  SDL_FRect viewport{r.x * width, (1 - r.y - r.height) * height, r.width * width, r.height * height};
+  SDL_Rect pixels = intersection(snapped(viewport), screenClip);
+  if (main != lowest || !sameRect(pixels, screenClip)) {
+    Color own = main->backgroundColor;
+    SDL_SetRenderDrawColor(target, channel(own.r), channel(own.g), channel(own.b), 255);
+    SDL_RenderFillRect(target, &pixels);
+  }
+  if (sameRect(pixels, screenClip) || pixels.w <= 0 || pixels.h <= 0) return;
+  // A smaller viewport holds the whole canvas, scaled to fit and centred in it.
+  float scale = std::min(static_cast<float>(pixels.w) / canvas.x, static_cast<float>(pixels.h) / canvas.y);
+  layout.scale = scale;
+  layout.left = static_cast<float>(pixels.x) + (static_cast<float>(pixels.w) - canvas.x * scale) / 2;
+  layout.top = static_cast<float>(pixels.y) + (static_cast<float>(pixels.h) - canvas.y * scale) / 2;
+  screenClip = pixels;
+}
+
+SDL_Rect Renderer::Impl::clipFor(const GameObject& object) const {
+  SDL_Rect clip = screenClip;
+  for (const GameObject* up = object.parent(); up; up = up->parent()) {
+    if (!up->GetComponent<ScrollRect>()) continue;
+    clip = intersection(clip, snapped(layout.toPixels(up->transform().worldRect())));
+  }
+  return clip;
+}
+
+void Renderer::Impl::setClip(const SDL_Rect& clip) {
+  if (sameRect(clip, currentClip)) return;
+  currentClip = clip;
+  SDL_RenderSetClipRect(target, &clip);
+}
+
+void Renderer::Impl::fill(const SDL_FRect& rect, Color color) {
+  if (color.a <= 0 || rect.w <= 0 || rect.h <= 0) return;
+  SDL_SetRenderDrawBlendMode(target, SDL_BLENDMODE_BLEND);
+  SDL_SetRenderDrawColor(target, channel(color.r), channel(color.g), channel(color.b), channel(color.a));
+  SDL_RenderFillRectF(target, &rect);
+}
+
+void Renderer::Impl::drawImage(const Image& image, const SDL_FRect& rect, Color tint) {
+  if (tint.a <= 0 || rect.w <= 0 || rect.h <= 0) return;
+  if (!image.sprite.name.empty() && drawPicture(image.sprite.name, rect, image.preserveAspect, tint)) return;
+  fill(rect, tint);
+}
+
+const Renderer::Impl::Picture& Renderer::Impl::picture(const std::string& name) {
+  if (auto found = pictures.find(name); found != pictures.end()) return found->second;
+  Picture info;
+  info.file = Resources::picturePath(name);
+  if (info.file.empty()) {
+    warnPictureOnce(name, "is missing from the assets");
+  } else if (!PictureLoader::naturalSize(info.file, info.width, info.height)) {
+    warnPictureOnce(name, std::string("cannot be read (") + IMG_GetError() + ")");
+  } else {
+    info.usable = true;
+    info.vector = PictureLoader::isVector(info.file);
+  }
+  return pictures.emplace(name, std::move(info)).first->second;
+}
+
+bool Renderer::Impl::drawPicture(const std::string& name, const SDL_FRect& rect, bool preserveAspect, Color tint) {
+  const Picture& info = picture(name);
+  if (!info.usable) return false;
+  SDL_FRect area = rect;
+  if (preserveAspect) {
+    float scale = std::min(rect.w / static_cast<float>(info.width), rect.h / static_cast<float>(info.height));
+    area.w = static_cast<float>(info.width) * scale;
+    area.h = static_cast<float>(info.height) * scale;
+    area.x = rect.x + (rect.w - area.w) / 2;
+    area.y = rect.y + (rect.h - area.h) / 2;
+  }
+  SDL_Rect pixels = snapped(area);
+  if (pixels.w <= 0 || pixels.h <= 0) return true;
+
+  // Vector pictures are rasterised at the exact pixel size they are shown at; bitmaps
+  // have one texture, scaled when drawn.
+  key.assign(info.vector ? "svg:" : "bitmap:").append(name);
+  if (info.vector) key.append(":").append(std::to_string(pixels.w)).append("x").append(std::to_string(pixels.h));
+  const TextureCache::Entry* entry = textures.find(key);
+  if (!entry) {
+    SurfacePtr surface = PictureLoader::load(info.file, pixels.w, pixels.h);
+    if (!surface) warnPictureOnce(name, std::string("cannot be read (") + IMG_GetError() + ")");
+    entry = textures.insert(key, surface.get());
+  }
+  if (!entry->texture) return false;
+  SDL_SetTextureColorMod(entry->texture, channel(tint.r), channel(tint.g), channel(tint.b));
+  SDL_SetTextureAlphaMod(entry->texture, channel(tint.a));
+  SDL_RenderCopy(target, entry->texture, nullptr, &pixels);
+  return true;
+}
+
+SurfacePtr Renderer::Impl::renderText(const std::string& text, bool bold, int size, int wrapWidth, int align) {
+  TTF_Font* font = fonts.font(text, bold, size);
+  if (!font) return {nullptr, SDL_FreeSurface};
+  TTF_SetFontWrappedAlign(font, align);
+  // Drawn in white: the label's colour is applied as a tint, so colour fades reuse it.
+  const std::string broken = TextLayout::withWordBreaks(font, text, wrapWidth);
+  return {TTF_RenderUTF8_Blended_Wrapped(font, broken.c_str(), SDL_Color{255, 255, 255, 255},
+                                         static_cast<Uint32>(std::max(wrapWidth, 0))),
+          SDL_FreeSurface};
+}
+
+const TextureCache::Entry* Renderer::Impl::textTexture(const std::string& text, bool bold, int size, int wrapWidth,
+                                                       int align) {
+  key.assign("text:")
+      .append(bold ? "b:" : "r:")
+      .append(std::to_string(size))
+      .append(":")
+      .append(std::to_string(wrapWidth))
+      .append(":")
+      .append(std::to_string(align))
+      .append(":")
+      .append(text);
+  if (const TextureCache::Entry* entry = textures.find(key)) return entry;
+  SurfacePtr surface = renderText(text, bold, size, wrapWidth, align);
+  return textures.insert(key, surface.get());
+}
+
+void Renderer::Impl::drawText(const Text& text, const Rect& world, const SDL_FRect& rect) {
+  if (text.color.a <= 0) return;
+  TextLayout::Choice choice = textLayout.choose(text, world, layout.scale);
+  int align = TextLayout::wrappedAlign(text.alignment);
+  const TextureCache::Entry* entry = textTexture(text.text, text.bold, choice.fontPixels, choice.wrapWidth, align);
+  if (!entry || !entry->texture) return;
+
+  float width = static_cast<float>(entry->width), height = static_cast<float>(entry->height);
+  float x = rect.x;
+  if (align == TTF_WRAPPED_ALIGN_CENTER) x = rect.x + (rect.w - width) / 2;
+  if (align == TTF_WRAPPED_ALIGN_RIGHT) x = rect.x + rect.w - width;
+  float y = rect.y;
+  if (verticalAlign(text.alignment) == 1) y = rect.y + (rect.h - height) / 2;
+  if (verticalAlign(text.alignment) == 2) y = rect.y + rect.h - height;
+  // Whole pixels keep the glyphs crisp.
+  SDL_Rect where{static_cast<int>(std::lround(x)), static_cast<int>(std::lround(y)), entry->width, entry->height};
+  SDL_SetTextureColorMod(entry->texture, channel(text.color.r), channel(text.color.g), channel(text.color.b));
+  SDL_SetTextureAlphaMod(entry->texture, channel(text.color.a));
+  SDL_RenderCopy(target, entry->texture, nullptr, &where);
+}
+
+Renderer::Renderer(SDL_Renderer* target) : impl_(std::make_unique<Impl>(target)) {}
+
+Renderer::~Renderer() = default;
+
+void Renderer::draw() { impl_->draw(); }
+
+bool Renderer::renderToPng(const std::filesystem::path& file) {
+  const int width = Screen::width(), height = Screen::height();
+  SurfacePtr surface(SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32), SDL_FreeSurface);
+  if (!surface) {
+    Debug::LogError(std::string("Cannot make a picture for the screenshot: ") + SDL_GetError());
+    return false;
+  }
+  SDL_Renderer* software = SDL_CreateSoftwareRenderer(surface.get());
+  if (!software) {
+    Debug::LogError(std::string("Cannot draw the screenshot: ") + SDL_GetError());
+    return false;
+  }
+  {
+    Renderer renderer(software);
+    renderer.draw();
+    SDL_RenderFlush(software);
+  }
+  SDL_DestroyRenderer(software);
+  if (IMG_SavePNG(surface.get(), file.c_str()) != 0) {
+    Debug::LogError("Cannot save the screenshot " + file.string() + ": " + IMG_GetError());
+    return false;
+  }
+  return true;
+}
+
+}  // namespace engine

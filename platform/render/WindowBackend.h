@@ -1,0 +1,47 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+#include "platform/render/Backend.h"
+
+struct SDL_Window;
+
+namespace engine {
+
+/// The desktop window: shows the game in a resizable SDL window (portrait by default),
+/// turns mouse, touch, wheel and key events into `Input`, paces frames to the display (or
+/// to 60 per second) and makes sounds heard unless muted. One window per process.
+class WindowBackend : public Backend {
+ public:
+  static constexpr int kDefaultWidth = 540;
+  static constexpr int kDefaultHeight = 960;
+  /// Canvas units one wheel notch scrolls.
+  static constexpr float kScrollPerNotch = 120;
+
+  /// Opens the window titled "Krasp" and the sound; throws std::runtime_error when no
+  /// window can be opened.
+  explicit WindowBackend(int width = kDefaultWidth, int height = kDefaultHeight, bool fullscreen = false);
+  ~WindowBackend() override;
+  WindowBackend(const WindowBackend&) = delete;
+  WindowBackend& operator=(const WindowBackend&) = delete;
+
+  void pollEvents() override;
+  void present() override;
+  double nextFrame() override;
+  bool screenshot(const std::filesystem::path& file) override;
+
+  /// The SDL window, for tools and tests.
+  SDL_Window* window() const;
+  /// True when presenting waits for the display's refresh.
+  bool hasVsync() const;
+  /// How many presents have drawn and shown a picture since the window opened. A present
+  /// that finds nothing changed skips drawing and is not counted, nor are screenshots.
+  std::uint64_t drawnFrames() const;
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace engine

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/device/Application.h"
+
+namespace engine {
+
+/// The game's command line:
+/// krasp [--headless] [--drive] [--data-dir DIR] [--lang CODE] [--platform NAME] [--seed N]
+///       [--config FILE] [--window WxH] [--fullscreen] [--mute] [--version] [--help]
+struct CommandLine {
+  bool headless = false;
+  bool drive = false;
+  bool fullscreen = false;
+  bool mute = false;
+  bool version = false;
+  bool help = false;
+  std::filesystem::path dataDir;
+  /// A configuration file laid over the packaged one.
+  std::optional<std::filesystem::path> configFile;
+  std::string language;
+  RuntimePlatform platform = RuntimePlatform::LinuxPlayer;
+  std::optional<unsigned> seed;
+  int windowWidth = 540;
+  int windowHeight = 960;
+  /// Set when the arguments are wrong; the message names the problem.
+  std::optional<std::string> error;
+
+  static CommandLine parse(const std::vector<std::string>& args);
+  static std::string usage();
+  Application::Config toConfig() const;
+};
+
+}  // namespace engine

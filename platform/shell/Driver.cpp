@@ -1,0 +1,419 @@
+#include "platform/shell/Driver.h"
+
+#include <cxxabi.h>
+
+#include <atomic>
+#include <deque>
+#include <mutex>
+#include <thread>
+
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <optional>
+#include <sstream>
+#include <typeinfo>
+
+#include "platform/base/Debug.h"
+#include "platform/base/Outbox.h"
+#include "platform/device/Application.h"
+#include "platform/device/KeyValueStore.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Scene.h"
+#include "platform/engine/SceneManager.h"
+#include "platform/engine/Time.h"
+#include "platform/render/Backend.h"
+#include "platform/render/HeadlessBackend.h"
+#include "platform/shell/GameLoop.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Input.h"
+#include "platform/ui/Text.h"
+
+namespace engine {
+namespace {
+
+using Answer = Driver::Answer;
+
+std::vector<std::string> splitWords(const std::string& line) {
+  std::vector<std::string> words;
+  std::istringstream in(line);
+  std::string word;
+  while (in >> word) words.push_back(word);
+  return words;
+}
+
+/// Everything after the first `skip` words, as written (for values with spaces).
+std::string restAfter(const std::string& line, std::size_t skip) {
+  std::size_t pos = 0;
+  for (std::size_t i = 0; i < skip; ++i) {
+    pos = line.find_first_not_of(" \t", pos);
+    if (pos == std::string::npos) return "";
+    pos = line.find_first_of(" \t", pos);
+    if (pos == std::string::npos) return "";
+  }
+  pos = line.find_first_not_of(" \t", pos);
+  return pos == std::string::npos ? "" : line.substr(pos);
+}
+
+bool parseInt(const std::string& text, long long& value) {
+  auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  return error == std::errc() && end == text.data() + text.size();
+}
+
+bool parseDouble(const std::string& text, double& value) {
+  if (text.empty()) return false;
+  char* end = nullptr;
+  value = std::strtod(text.c_str(), &end);
+  return end == text.c_str() + text.size() && std::isfinite(value);
+}
+
+std::string format(float value) {
+  char buffer[32];
+  std::snprintf(buffer, sizeof buffer, "%g", static_cast<double>(value));
+  return buffer;
+}
+
+std::string typeName(const Component& component) {
+  const char* mangled = typeid(component).name();
+  int status = 0;
+  std::unique_ptr<char, void (*)(void*)> demangled(abi::__cxa_demangle(mangled, nullptr, nullptr, &status), std::free);
+  std::string name = status == 0 && demangled ? demangled.get() : mangled;
+  if (name.rfind("engine::", 0) == 0) name = name.substr(8);
+  return name;
+}
+
+Text* labelOf(GameObject& object) {
+  if (auto* own = object.GetComponent<Text>()) return own;
+  if (auto* active = object.GetComponentInChildren<Text>(false)) return active;
+  return object.GetComponentInChildren<Text>(true);
+}
+
+void treeLines(GameObject& object, int depth, std::vector<std::string>& lines) {
+  std::string line(static_cast<std::size_t>(depth) * 2, ' ');
+  line += object.name();
+  line += object.activeInHierarchy() ? " active" : " inactive";
+  std::string kinds;
+  for (const auto& component : object.components()) kinds += (kinds.empty() ? "" : ",") + typeName(*component);
+  if (!kinds.empty()) line += " [" + kinds + "]";
+  if (auto* text = object.GetComponent<Text>()) line += " \"" + Driver::escape(text->text) + "\"";
+  lines.push_back(line);
+  for (std::size_t i = 0; i < object.childCount(); ++i) treeLines(object.child(i), depth + 1, lines);
+}
+
+}  // namespace
+
+Driver::Driver(GameLoop& loop, HeadlessBackend* headless) : loop_(loop), headless_(headless) { addBuiltins(); }
+
+void Driver::addCommand(const std::string& name, Command command) { commands_[name] = std::move(command); }
+
+std::string Driver::escape(const std::string& text) {
+  std::string out;
+  for (char c : text) {
+    if (c == '\n') {
+      out += "\\n";
+    } else if (c == '\r') {
+      out += "\\r";
+    } else if (c == '\t') {
+      out += "\\t";
+    } else if (c == '\\') {
+      out += "\\\\";
+    } else {
+      out += c;
+    }
+  }
+  return out;
+}
+
+GameObject* Driver::resolve(const std::string& name) {
+  if (name.empty()) return nullptr;
+  auto slash = name.find('/');
+  if (slash == std::string::npos) return GameObject::Find(name);
+  std::string rootName = name.substr(0, slash);
+  std::string rest = name.substr(slash + 1);
+  GameObject* found = nullptr;
+  Engine::forEachLoadedRoot([&](GameObject& root) {
+    if (found || root.name() != rootName) return;
+    found = rest.empty() ? &root : root.FindChild(rest);
+  });
+  return found;
+}
+
+void Driver::runFrames(int count) {
+  for (int i = 0; i < count && !Application::isQuitRequested(); ++i) loop_.runFrame();
+}
+
+void Driver::addBuiltins() {
+  auto target = [](const std::vector<std::string>& args, GameObject*& object) -> std::optional<Answer> {
+    if (args.size() != 1) return Answer::error("bad argument: expected one object name");
+    object = resolve(args[0]);
+    if (!object) return Answer::error("not found " + args[0]);
+    return std::nullopt;
+  };
+  auto ok = [] { return Answer::line("ok"); };
+
+  addCommand("frames", [this, ok](const auto& args) {
+    long long count = 0;
+    if (args.size() != 1 || !parseInt(args[0], count) || count < 0 || count > 1000000) {
+      return Answer::error("bad argument: frames takes a count");
+    }
+    runFrames(static_cast<int>(count));
+    return ok();
+  });
+  addCommand("wait", [this, ok](const auto& args) {
+    double seconds = 0;
+    if (args.size() != 1 || !parseDouble(args[0], seconds) || seconds < 0 || seconds > 86400) {
+      return Answer::error("bad argument: wait takes seconds");
+    }
+    double until = Time::unscaledTime() + seconds - 1e-9;
+    while (Time::unscaledTime() < until && !Application::isQuitRequested()) loop_.runFrame();
+    return ok();
+  });
+  addCommand("dt", [this, ok](const auto& args) {
+    double seconds = 0;
+    if (args.size() != 1 || !parseDouble(args[0], seconds) || seconds <= 0 || seconds > 10) {
+      return Answer::error("bad argument: dt takes a frame duration in seconds");
+    }
+    if (!headless_) return Answer::error("dt needs --headless: the window runs in real time");
+    headless_->setFrameSeconds(seconds);
+    return ok();
+  });
+  auto pointer = [this, target, ok](bool click) {
+    return [this, target, ok, click](const std::vector<std::string>& args) {
+      GameObject* object = nullptr;
+      if (auto failed = target(args, object)) return *failed;
+      if (!object->activeInHierarchy()) return Answer::error("hidden " + args[0]);
+      auto* button = object->GetComponent<Button>();
+      if (click && !button) return Answer::error("not pressable " + args[0] + ": no button");
+      if (button && !button->interactable) return Answer::error("not pressable " + args[0]);
+      if (click) {
+        Input::queueClick(*object);
+      } else {
+        Input::queuePress(*object);
+      }
+      runFrames(1);
+      return ok();
+    };
+  };
+  addCommand("click", pointer(true));
+  addCommand("press", pointer(false));
+  addCommand("back", [this, ok](const auto& args) {
+    if (!args.empty()) return Answer::error("bad argument: back takes nothing");
+    Input::queueKeyDown("escape");
+    runFrames(1);
+    return ok();
+  });
+  addCommand("key", [this, ok](const auto& args) {
+    if (args.size() != 1) return Answer::error("bad argument: key takes a key name");
+    Input::queueKeyDown(args[0]);
+    runFrames(1);
+    return ok();
+  });
+  addCommand("text", [target](const auto& args) {
+    GameObject* object = nullptr;
+    if (auto failed = target(args, object)) return *failed;
+    Text* label = labelOf(*object);
+    if (!label) return Answer::error("no label on " + args[0]);
+    return Answer::line(escape(label->text));
+  });
+  addCommand("active", [target](const auto& args) {
+    GameObject* object = nullptr;
+    if (auto failed = target(args, object)) return *failed;
+    return Answer::line(object->activeInHierarchy() ? "true" : "false");
+  });
+  addCommand("interactable", [target](const auto& args) {
+    GameObject* object = nullptr;
+    if (auto failed = target(args, object)) return *failed;
+    auto* button = object->GetComponent<Button>();
+    if (!button) return Answer::error("no button on " + args[0]);
+    return Answer::line(button->interactable ? "true" : "false");
+  });
+  addCommand("image", [target](const auto& args) {
+    GameObject* object = nullptr;
+    if (auto failed = target(args, object)) return *failed;
+    auto* image = object->GetComponent<Image>();
+    if (!image) return Answer::error("no image on " + args[0]);
+    return Answer::line(image->sprite.name);
+  });
+  addCommand("pos", [target](const auto& args) {
+    GameObject* object = nullptr;
+    if (auto failed = target(args, object)) return *failed;
+    Vector3 p = object->transform().position();
+    return Answer::line(format(p.x) + " " + format(p.y) + " " + format(p.z));
+  });
+  addCommand("scale", [target](const auto& args) {
+    GameObject* object = nullptr;
+    if (auto failed = target(args, object)) return *failed;
+    Vector3 s = object->transform().localScale;
+    return Answer::line(format(s.x) + " " + format(s.y) + " " + format(s.z));
+  });
+  addCommand("tree", [](const auto& args) {
+    std::vector<std::string> lines;
+    if (args.size() > 1) return Answer::error("bad argument: tree takes at most one name");
+    if (args.size() == 1) {
+      GameObject* object = resolve(args[0]);
+      if (!object) return Answer::error("not found " + args[0]);
+      treeLines(*object, 0, lines);
+    } else {
+      Engine::forEachLoadedRoot([&lines](GameObject& root) { treeLines(root, 0, lines); });
+    }
+    return Answer::list(std::move(lines));
+  });
+  addCommand("scene", [](const auto& args) {
+    if (!args.empty()) return Answer::error("bad argument: scene takes nothing");
+    return Answer::line(SceneManager::activeSceneName());
+  });
+  addCommand("load", [this, ok](const auto& args) {
+    if (args.size() != 1) return Answer::error("bad argument: load takes a scene name");
+    if (!SceneManager::hasScene(args[0])) return Answer::error("no scene " + args[0]);
+    SceneManager::LoadScene(args[0]);
+    runFrames(1);
+    return ok();
+  });
+  addCommand("log", [this](const auto& args) {
+    if (!args.empty()) return Answer::error("bad argument: log takes nothing");
+    const auto& entries = Debug::entries();
+    std::vector<std::string> lines;
+    for (std::size_t i = std::min(logSeen_, entries.size()); i < entries.size(); ++i) {
+      lines.push_back(std::string(severityName(entries[i].severity)) + " " + escape(entries[i].text));
+    }
+    logSeen_ = entries.size();
+    return Answer::list(std::move(lines));
+  });
+  addCommand("events", [this](const auto& args) {
+    if (!args.empty()) return Answer::error("bad argument: events takes nothing");
+    const auto& entries = Outbox::entries();
+    std::vector<std::string> lines;
+    for (std::size_t i = std::min(eventsSeen_, entries.size()); i < entries.size(); ++i) {
+      lines.push_back(entries[i].toLine());
+    }
+    eventsSeen_ = entries.size();
+    return Answer::list(std::move(lines));
+  });
+  addCommand("screenshot", [this, ok](const auto& args) {
+    if (args.size() != 1) return Answer::error("bad argument: screenshot takes a file name");
+    if (!loop_.backend().screenshot(args[0])) return Answer::error("cannot write " + args[0]);
+    return ok();
+  });
+  addCommand("quit", [ok](const auto& args) {
+    if (!args.empty()) return Answer::error("bad argument: quit takes nothing");
+    Application::Quit();
+    return ok();
+  });
+}
+
+std::vector<std::string> Driver::execute(const std::string& line) {
+  std::vector<std::string> words = splitWords(line);
+  if (words.empty()) return {};
+  Answer answer;
+  if (words[0] == "pref") {
+    // "pref set KEY text VALUE" keeps the value's spaces, so it is parsed here.
+    std::string verb = words.size() > 1 ? words[1] : "";
+    if (verb == "get" && words.size() == 3) {
+      const std::string& key = words[2];
+      if (!KeyValueStore::HasKey(key)) {
+        answer = Answer::line("absent");
+      } else if (auto text = KeyValueStore::GetAsText(key)) {
+        answer = Answer::line(escape(*text));
+      } else {
+        answer = Answer::line("absent");
+      }
+    } else if (verb == "del" && words.size() == 3) {
+      KeyValueStore::DeleteKey(words[2]);
+      answer = Answer::line("ok");
+    } else if (verb == "set" && words.size() >= 5) {
+      const std::string& key = words[2];
+      const std::string& type = words[3];
+      std::string value = restAfter(line, 4);
+      long long number = 0;
+      double real = 0;
+      if (type == "int" && words.size() == 5 && parseInt(value, number) && number >= INT32_MIN && number <= INT32_MAX) {
+        KeyValueStore::SetInt(key, static_cast<int>(number));
+        answer = Answer::line("ok");
+      } else if (type == "float" && words.size() == 5 && parseDouble(value, real)) {
+        KeyValueStore::SetFloat(key, static_cast<float>(real));
+        answer = Answer::line("ok");
+      } else if (type == "text") {
+        KeyValueStore::SetString(key, value);
+        answer = Answer::line("ok");
+      } else {
+        answer = Answer::error("bad argument: pref set KEY int|float|text VALUE");
+      }
+    } else {
+      answer = Answer::error("bad argument: pref get KEY | pref set KEY int|float|text VALUE | pref del KEY");
+    }
+  } else {
+    auto it = commands_.find(words[0]);
+    if (it == commands_.end()) {
+      answer = Answer::error("unknown command " + words[0]);
+    } else {
+      std::vector<std::string> args(words.begin() + 1, words.end());
+      try {
+        answer = it->second(args);
+      } catch (const std::exception& e) {
+        answer = Answer::error(std::string("failed: ") + e.what());
+      }
+    }
+  }
+  if (!answer.isList) return answer.lines;
+  std::vector<std::string> out;
+  out.push_back(std::to_string(answer.lines.size()));
+  out.insert(out.end(), answer.lines.begin(), answer.lines.end());
+  return out;
+}
+
+void Driver::run(std::istream& in, std::ostream& out) {
+  std::string line;
+  while (!Application::isQuitRequested() && std::getline(in, line)) {
+    for (const auto& answer : execute(line)) out << answer << '\n';
+    out.flush();
+  }
+  Application::Quit();
+}
+
+void Driver::runAlongside(std::istream& in, std::ostream& out) {
+  struct Lines {
+    std::mutex mutex;
+    std::deque<std::string> queue;
+    bool ended = false;
+  };
+  auto lines = std::make_shared<Lines>();
+  // The reader may stay blocked on a line that never comes; it owns a share of the queue,
+  // so it is left to finish on its own when the game ends.
+  std::thread reader([lines, &in] {
+    std::string line;
+    while (std::getline(in, line)) {
+      std::lock_guard<std::mutex> lock(lines->mutex);
+      lines->queue.push_back(line);
+    }
+    std::lock_guard<std::mutex> lock(lines->mutex);
+    lines->ended = true;
+  });
+  reader.detach();
+  while (!Application::isQuitRequested()) {
+    std::optional<std::string> next;
+    bool ended = false;
+    {
+      std::lock_guard<std::mutex> lock(lines->mutex);
+      if (!lines->queue.empty()) {
+        next = std::move(lines->queue.front());
+        lines->queue.pop_front();
+      }
+      ended = lines->ended && lines->queue.empty() && !next;
+    }
+    if (next) {
+      for (const auto& answer : execute(*next)) out << answer << '\n';
+      out.flush();
+    } else if (ended) {
+      break;
+    } else {
+      loop_.runFrame();
+    }
+  }
+  Application::Quit();
+}
+
+}  // namespace engine

@@ -1,0 +1,525 @@
+#include <SDL.h>
+#include <SDL_image.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/base/Debug.h"
+#include "platform/device/Application.h"
+#include "platform/device/Screen.h"
+#include "platform/engine/CanvasSpace.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Scene.h"
+#include "platform/engine/SceneManager.h"
+#include "platform/render/HeadlessBackend.h"
+#include "platform/render/Renderer.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Camera.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/ScrollRect.h"
+#include "platform/ui/Text.h"
+#include "tests/support/ScreenPixels.h"
+#include "tests/support/CanvasPlacement.h"
+#include "tests/support/TestEnvironment.h"
+
+using namespace engine;
+
+namespace {
+
+/// A child filling its parent.
+GameObject& filling(GameObject& parent, const std::string& name) {
+  GameObject& object = parent.addChild(name);
+  object.transform().stretch();
+  return object;
+}
+
+Image& plain(GameObject& object, Color color) {
+  Image& image = object.AddComponent<Image>();
+  image.color = color;
+  return image;
+}
+
+Text& label(GameObject& object, const std::string& text, int size = 60) {
+  Text& t = object.AddComponent<Text>();
+  t.text = text;
+  t.fontSize = size;
+  return t;
+}
+
+void expectColour(SDL_Color c, int r, int g, int b, const std::string& where, int tolerance = 3) {
+  EXPECT_NEAR(c.r, r, tolerance) << where;
+  EXPECT_NEAR(c.g, g, tolerance) << where;
+  EXPECT_NEAR(c.b, b, tolerance) << where;
+}
+
+SDL_Color pixelAt(const ScreenPixels& shot, SDL_Point p) { return shot.at(p.x, p.y); }
+
+constexpr Color kWhite{1, 1, 1, 1};
+// The colour the screen clears to when no camera is active: (0.1, 0.1, 0.12).
+constexpr int kNoCameraR = 26, kNoCameraB = 31;
+
+class RendererTest : public KraspTest {
+ protected:
+  using Filler = std::function<void(GameObject& canvas)>;
+
+  /// Starts a scene with a white-clearing main camera and a stretched canvas that `fill`
+  /// populates, and runs one frame.
+  void show(Filler fill, bool withCamera = true) {
+    SceneManager::registerScene("Drawing", [fill, withCamera](Scene& scene) {
+      if (withCamera) {
+        GameObject& eye = scene.createRoot("Main Camera");
+        eye.tag = "MainCamera";
+        eye.AddComponent<Camera>().backgroundColor = kWhite;
+      }
+      GameObject& root = scene.createRoot("Canvas");
+      root.AddComponent<Canvas>();
+      root.transform().stretch();
+      fill(root);
+    });
+    Engine::start("Drawing");
+    Engine::frame(1.0 / 60);
+  }
+
+  ScreenPixels shoot(const std::string& name = "shot.png") {
+    auto file = dataDir() / name;
+    EXPECT_TRUE(Renderer::renderToPng(file));
+    auto pixels = ScreenPixels::load(file);
+    EXPECT_TRUE(pixels.has_value()) << IMG_GetError();
+    return pixels ? *pixels : ScreenPixels{};
+  }
+
+  /// An assets folder of this test's own with the bundled fonts, for pictures made here.
+  std::filesystem::path useOwnAssets() {
+    auto assets = dataDir() / "assets";
+    std::filesystem::create_directories(assets / "pictures");
+    std::filesystem::create_directory_symlink(std::filesystem::path(KRASP_TEST_ASSETS) / "fonts", assets / "fonts");
+    Application::Config config = Application::config();
+    config.assetsDir = assets;
+    Application::configure(config);
+    return assets / "pictures";
+  }
+
+  static int warningsAbout(const std::string& name) {
+    int count = 0;
+    for (const auto& entry : Debug::entries()) {
+      if (entry.severity == LogSeverity::Warning && entry.text.find(name) != std::string::npos) ++count;
+    }
+    return count;
+  }
+};
+
+void writeFile(const std::filesystem::path& file, const std::string& content) {
+  std::ofstream out(file, std::ios::binary);
+  out << content;
+}
+
+/// 20 x 10: the left half blue, the right half green.
+const char* const kHalvesSvg = R"(<svg xmlns="http://www.w3.org/2000/svg" width="20" height="10" viewBox="0 0 20 10">)"
+                               R"(<rect x="0" y="0" width="10" height="10" fill="#0000ff"/>)"
+                               R"(<rect x="10" y="0" width="10" height="10" fill="#00ff00"/></svg>)";
+
+TEST_F(RendererTest, PlainImagesFillTheirRectangleInDrawOrderAndBlendByAlpha) {
+  const Rect red{100, 200, 400, 300}, green{300, 300, 400, 300}, veil{100, 1200, 400, 300};
+  show([&](GameObject& canvas) {
+    plain(placeAt(canvas, "Red", red), {1, 0, 0, 1});
+    plain(placeAt(canvas, "Green", green), {0, 1, 0, 1});  // later in draw order: on top
+    plain(placeAt(canvas, "Veil", veil), {0, 0, 1, 0.5f});
+  });
+  ScreenPixels shot = shoot();
+  SDL_Rect r = ScreenPixels::pixelsOf(red);
+  expectColour(shot.at(r.x + 5, r.y + r.h - 5), 255, 0, 0, "inside the red rectangle");
+  expectColour(shot.at(r.x - 3, r.y + r.h - 5), 255, 255, 255, "left of the red rectangle");
+  expectColour(shot.at(r.x + 5, r.y + r.h + 3), 255, 255, 255, "below the red rectangle");
+  expectColour(pixelAt(shot, ScreenPixels::centreOf({350, 350, 100, 100})), 0, 255, 0, "where green covers red");
+  expectColour(pixelAt(shot, ScreenPixels::centreOf(veil)), 128, 128, 255, "half-transparent blue over white");
+}
+
+TEST_F(RendererTest, LabelDrawsDarkGlyphsInsideItsPanelAndBoldIsHeavier) {
+  const Rect regularPanel{100, 1000, 880, 200}, boldPanel{100, 600, 880, 200};
+  Text* bold = nullptr;
+  show([&](GameObject& canvas) {
+    GameObject& dark = placeAt(canvas, "Backdrop", {0, 0, 1080, 1920});
+    plain(dark, {0, 0, 0, 1});
+    plain(placeAt(canvas, "Panel", regularPanel), kWhite);
+    label(filling(*canvas.FindChild("Panel"), "Label"), "Defuse the bomb");
+    plain(placeAt(canvas, "BoldPanel", boldPanel), kWhite);
+    bold = &label(filling(*canvas.FindChild("BoldPanel"), "Label"), "Defuse the bomb");
+    bold->bold = true;
+  });
+  ScreenPixels shot = shoot();
+  SDL_Rect panel = ScreenPixels::pixelsOf(regularPanel);
+  int regularInk = shot.countDark(panel);
+  EXPECT_GT(regularInk, 300) << "the label's glyphs are dark on the white panel";
+  SDL_Rect inner{panel.x + 1, panel.y + 1, panel.w - 2, panel.h - 2};
+  SDL_Rect ink = shot.darkBounds(inner);
+  EXPECT_GT(ink.w, panel.w / 3) << "a whole line of text";
+  EXPECT_LT(ink.h, panel.h / 2) << "one line of 30 pixels";
+  int boldInk = shot.countDark(ScreenPixels::pixelsOf(boldPanel));
+  EXPECT_GT(boldInk, regularInk * 115 / 100) << "bold glyphs have thicker strokes";
+}
+
+TEST_F(RendererTest, ButtonImageTakesTheTintOfTheButtonState) {
+  struct Case {
+    const char* name;
+    std::function<void(Button&)> setUp;
+    int brightness;  // over the black backdrop
+  };
+  const std::vector<Case> cases = {
+      {"normal", [](Button&) {}, 255},
+      {"pressed", [](Button& b) { b.pointerDown(); }, 199},
+      {"disabled", [](Button& b) { b.interactable = false; }, 100},            // 0.78 at half alpha
+      {"multiplied", [](Button& b) { b.colors.colorMultiplier = 0.5f; }, 64},  // colour and alpha halved
+  };
+  std::vector<Button*> buttons;
+  show([&](GameObject& canvas) {
+    plain(placeAt(canvas, "Backdrop", {0, 0, 1080, 1920}), {0, 0, 0, 1});
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+      GameObject& object = placeAt(canvas, cases[i].name, {100, 200 + 300 * static_cast<float>(i), 400, 200});
+      plain(object, kWhite);
+      buttons.push_back(&object.AddComponent<Button>());
+    }
+    // An image below a disabled button is not the button's image: it keeps its own colour.
+    plain(placeAt(*canvas.FindChild("disabled"), "Icon", {350, 150, 50, 50}), kWhite);
+  });
+  for (std::size_t i = 0; i < cases.size(); ++i) cases[i].setUp(*buttons[i]);
+  ScreenPixels shot = shoot();
+  for (std::size_t i = 0; i < cases.size(); ++i) {
+    SDL_Rect area = ScreenPixels::pixelsOf({120, 220 + 300 * static_cast<float>(i), 200, 100});
+    EXPECT_NEAR(shot.brightness(area), cases[i].brightness, 3) << cases[i].name;
+  }
+  Rect disabled = buttons[2]->transform().worldRect();
+  SDL_Point icon = ScreenPixels::centreOf({disabled.x + 350, disabled.y + 150, 50, 50});
+  expectColour(pixelAt(shot, icon), 255, 255, 255, "image below the disabled button");
+  EXPECT_EQ(buttons[0]->state(), Button::State::Normal) << "drawing changes no state";
+}
+
+TEST_F(RendererTest, ThaiLabelIsDrawnWithTheThaiFont) {
+  // Without Thai glyphs every letter would be the same empty box (or nothing), so two
+  // different Thai words of the same length would look alike.
+  const Rect panel{40, 800, 1000, 300};
+  Text* thai = nullptr;
+  show([&](GameObject& canvas) { thai = &label(placeAt(canvas, "Thai", panel), "กขคงจ", 120); });
+  ScreenPixels first = shoot("first.png");
+  thai->text = "ฮอษศว";
+  ScreenPixels second = shoot("second.png");
+  SDL_Rect area = ScreenPixels::pixelsOf(panel);
+  EXPECT_GT(first.countDark(area), 200);
+  EXPECT_GT(second.countDark(area), 200);
+  EXPECT_FALSE(first.sameIn(second, area)) << "different Thai letters draw different glyphs";
+}
+
+TEST_F(RendererTest, AlignmentPlacesTheTextInsideItsRectangle) {
+  const Rect panel{100, 700, 800, 400};  // 400 x 200 pixels
+  Text* text = nullptr;
+  show([&](GameObject& canvas) {
+    text = &label(placeAt(canvas, "Label", panel), "Krasp", 60);
+    text->wrap = false;
+  });
+  SDL_Rect box = ScreenPixels::pixelsOf(panel);
+  for (int anchor = 0; anchor < 9; ++anchor) {
+    text->alignment = static_cast<TextAnchor>(anchor);
+    ScreenPixels shot = shoot("align" + std::to_string(anchor) + ".png");
+    SDL_Rect ink = shot.darkBounds(box);
+    ASSERT_GT(ink.w, 0) << "anchor " << anchor;
+    int column = anchor % 3, row = anchor / 3;
+    std::string where = "anchor " + std::to_string(anchor);
+    // Distance from where the anchor puts the text: its edge or its middle. Above and below
+    // the glyphs the line keeps room for accents and descenders.
+    int across[] = {ink.x - box.x, std::abs(ink.x + ink.w / 2 - (box.x + box.w / 2)), box.x + box.w - (ink.x + ink.w)};
+    int down[] = {ink.y - box.y, std::abs(ink.y + ink.h / 2 - (box.y + box.h / 2)), box.y + box.h - (ink.y + ink.h)};
+    EXPECT_GE(across[column], 0) << where;
+    EXPECT_LE(across[column], 6) << where;
+    EXPECT_GE(down[row], 0) << where;
+    EXPECT_LE(down[row], 14) << where;
+  }
+}
+
+TEST_F(RendererTest, WrapBreaksLinesInsideTheRectangleAndBestFitShrinksToFit) {
+  const Rect box{300, 800, 400, 200};  // 200 x 100 pixels
+  const std::string sentence = "The quick brown fox jumps over the lazy dog";
+  struct Case {
+    const char* name;
+    bool wrap, bestFit;
+    int minFontSize;
+    bool inside;  // every glyph lies inside the rectangle
+    bool severalLines;
+  };
+  const std::vector<Case> cases = {
+      {"wrapped", true, false, 20, false, true},     // 40-pixel lines overflow downwards
+      {"one line", false, false, 20, false, false},  // overflows sideways
+      {"best fit", true, true, 10, true, true},
+      {"best fit on one line", false, true, 10, true, false},
+  };
+  Text* text = nullptr;
+  show([&](GameObject& canvas) {
+    text = &label(placeAt(canvas, "Label", box), sentence, 80);
+    text->alignment = TextAnchor::UpperLeft;
+  });
+  SDL_Rect pixels = ScreenPixels::pixelsOf(box);
+  SDL_Rect everything{0, 0, Screen::width(), Screen::height()};
+  for (const Case& c : cases) {
+    text->wrap = c.wrap;
+    text->bestFit = c.bestFit;
+    text->minFontSize = c.minFontSize;
+    ScreenPixels shot = shoot(std::string(c.name) + ".png");
+    SDL_Rect ink = shot.darkBounds(everything);
+    ASSERT_GT(ink.w, 0) << c.name;
+    bool inside = ink.x >= pixels.x && ink.y >= pixels.y && ink.x + ink.w <= pixels.x + pixels.w &&
+                  ink.y + ink.h <= pixels.y + pixels.h;
+    EXPECT_EQ(inside, c.inside) << c.name;
+    if (c.wrap) {
+      EXPECT_LE(ink.x + ink.w, pixels.x + pixels.w) << c.name << ": wrapped lines stay in the width";
+    }
+    // One line of this sentence is under 40 pixels tall at any of these sizes.
+    EXPECT_EQ(ink.h > 45, c.severalLines) << c.name;
+  }
+}
+
+TEST_F(RendererTest, BestFitStopsAtTheMinimumSize) {
+  const Rect box{300, 800, 400, 60};  // far too small for the sentence
+  Text* text = nullptr;
+  show([&](GameObject& canvas) {
+    text = &label(placeAt(canvas, "Label", box), "The quick brown fox jumps over the lazy dog", 80);
+    text->alignment = TextAnchor::UpperLeft;
+    text->bestFit = true;
+  });
+  SDL_Rect everything{0, 0, Screen::width(), Screen::height()};
+  text->minFontSize = 40;
+  int atForty = shoot("forty.png").darkBounds(everything).h;
+  text->minFontSize = 60;
+  int atSixty = shoot("sixty.png").darkBounds(everything).h;
+  text->bestFit = false;
+  int unfitted = shoot("unfitted.png").darkBounds(everything).h;
+  EXPECT_GT(atForty, 0);
+  EXPECT_LT(atForty, atSixty) << "a smaller minimum lets it shrink further";
+  EXPECT_LT(atSixty, unfitted) << "it still shrinks down to the minimum";
+}
+
+TEST_F(RendererTest, TextColourAndAlphaTintTheGlyphs) {
+  const Rect box{100, 800, 880, 300};
+  Text* text = nullptr;
+  show([&](GameObject& canvas) { text = &label(placeAt(canvas, "Label", box), "HHHH", 200); });
+  SDL_Rect area = ScreenPixels::pixelsOf(box);
+  text->color = {0, 0, 0, 0.5f};
+  ScreenPixels grey = shoot("grey.png");
+  EXPECT_EQ(grey.countDark(area, 110), 0) << "half-transparent black on white is no darker than mid grey";
+  EXPECT_GT(grey.countDark(area, 140), 100);
+  text->color = {1, 0, 0, 1};
+  ScreenPixels red = shoot("red.png");
+  SDL_Rect ink = grey.darkBounds(area, 140);
+  SDL_Color middle = red.at(ink.x + 2, ink.y + ink.h / 2);  // on the first H's left stem
+  expectColour(middle, 255, 0, 0, "red glyph", 40);
+}
+
+TEST_F(RendererTest, SvgPictureIsRasterisedSharplyAtItsDrawnSizeAndTinted) {
+  auto pictures = useOwnAssets();
+  writeFile(pictures / "halves.svg", kHalvesSvg);
+  const Rect plainRect{100, 1000, 800, 400}, tintedRect{100, 400, 800, 400};  // 400 x 200 pixels
+  show([&](GameObject& canvas) {
+    Image& a = plain(placeAt(canvas, "Plain", plainRect), kWhite);
+    a.sprite.name = "halves";
+    Image& b = plain(placeAt(canvas, "Tinted", tintedRect), {0.5f, 0.5f, 0.5f, 1});
+    b.sprite.name = "halves";
+  });
+  ScreenPixels shot = shoot();
+  SDL_Rect p = ScreenPixels::pixelsOf(plainRect);
+  int middle = p.x + p.w / 2, row = p.y + p.h / 2;
+  expectColour(shot.at(p.x + 10, row), 0, 0, 255, "left half");
+  expectColour(shot.at(p.x + p.w - 10, row), 0, 255, 0, "right half");
+  // Scaled up from its 20 x 10 pixels the edge would blur over some twenty pixels.
+  expectColour(shot.at(middle - 3, row), 0, 0, 255, "just left of the edge", 8);
+  expectColour(shot.at(middle + 3, row), 0, 255, 0, "just right of the edge", 8);
+  SDL_Rect t = ScreenPixels::pixelsOf(tintedRect);
+  expectColour(shot.at(t.x + 10, t.y + t.h / 2), 0, 0, 128, "tinted left half");
+  expectColour(shot.at(t.x + t.w - 10, t.y + t.h / 2), 0, 128, 0, "tinted right half");
+}
+
+TEST_F(RendererTest, PreserveAspectKeepsThePictureShapeInsideItsRectangle) {
+  auto pictures = useOwnAssets();
+  writeFile(pictures / "halves.svg", kHalvesSvg);
+  const Rect kept{100, 1000, 400, 400}, stretched{600, 1000, 400, 400};  // 200 x 200 pixels
+  show([&](GameObject& canvas) {
+    Image& a = plain(placeAt(canvas, "Kept", kept), kWhite);
+    a.sprite.name = "halves";
+    a.preserveAspect = true;
+    plain(placeAt(canvas, "Stretched", stretched), kWhite).sprite.name = "halves";
+  });
+  ScreenPixels shot = shoot();
+  struct Case {
+    Rect rect;
+    const char* name;
+    bool fillsTop;
+  };
+  for (const Case& c : {Case{kept, "kept", false}, Case{stretched, "stretched", true}}) {
+    SDL_Rect p = ScreenPixels::pixelsOf(c.rect);
+    // The 2:1 picture in a square: rows 50..150 of 200 when kept, all rows when stretched.
+    expectColour(shot.at(p.x + 20, p.y + p.h / 2), 0, 0, 255, std::string(c.name) + " middle");
+    SDL_Color top = shot.at(p.x + 20, p.y + 20);
+    if (c.fillsTop) {
+      expectColour(top, 0, 0, 255, std::string(c.name) + " top");
+    } else {
+      expectColour(top, 255, 255, 255, std::string(c.name) + " top");
+    }
+  }
+}
+
+TEST_F(RendererTest, StretchedSvgStaysSharpAlongTheStretchedSide) {
+  // 20 x 10, red above blue, drawn 200 x 200 pixels: rasterised to fit the width only, the
+  // edge would be scaled up twice and blur across the rows beside it.
+  auto pictures = useOwnAssets();
+  writeFile(pictures / "stripes.svg",
+            R"(<svg xmlns="http://www.w3.org/2000/svg" width="20" height="10" viewBox="0 0 20 10">)"
+            R"(<rect x="0" y="0" width="20" height="5" fill="#ff0000"/>)"
+            R"(<rect x="0" y="5" width="20" height="5" fill="#0000ff"/></svg>)");
+  const Rect square{100, 1000, 400, 400};
+  show([&](GameObject& canvas) { plain(placeAt(canvas, "Square", square), kWhite).sprite.name = "stripes"; });
+  ScreenPixels shot = shoot();
+  SDL_Rect p = ScreenPixels::pixelsOf(square);
+  int edge = p.y + p.h / 2, column = p.x + p.w / 2;
+  expectColour(shot.at(column, p.y + 2), 255, 0, 0, "top row");
+  expectColour(shot.at(column, p.y + p.h - 3), 0, 0, 255, "bottom row");
+  expectColour(shot.at(column, edge - 1), 255, 0, 0, "row above the edge", 8);
+  expectColour(shot.at(column, edge), 0, 0, 255, "row below the edge", 8);
+}
+
+TEST_F(RendererTest, PngPictureShowsItsColours) {
+  auto pictures = useOwnAssets();
+  SDL_Surface* dot = SDL_CreateRGBSurfaceWithFormat(0, 8, 8, 32, SDL_PIXELFORMAT_RGBA32);
+  ASSERT_NE(dot, nullptr);
+  SDL_FillRect(dot, nullptr, SDL_MapRGBA(dot->format, 255, 0, 255, 255));
+  ASSERT_EQ(IMG_SavePNG(dot, (pictures / "dot.png").c_str()), 0);
+  SDL_FreeSurface(dot);
+  const Rect where{200, 200, 300, 300};
+  show([&](GameObject& canvas) { plain(placeAt(canvas, "Dot", where), kWhite).sprite.name = "dot"; });
+  expectColour(pixelAt(shoot(), ScreenPixels::centreOf(where)), 255, 0, 255, "png picture");
+}
+
+TEST_F(RendererTest, MissingOrBrokenPictureIsAPlainRectangleWithOneWarning) {
+  auto pictures = useOwnAssets();
+  writeFile(pictures / "broken.png", "this is not a picture");
+  const Rect missingRect{100, 200, 300, 300}, brokenRect{600, 200, 300, 300};
+  show([&](GameObject& canvas) {
+    plain(placeAt(canvas, "Missing", missingRect), {0, 1, 0, 1}).sprite.name = "no_such_picture";
+    plain(placeAt(canvas, "Broken", brokenRect), {0, 0, 1, 1}).sprite.name = "broken";
+  });
+  ScreenPixels shot = shoot("one.png");
+  shoot("two.png");
+  Engine::frame(1.0 / 60);
+  shoot("three.png");
+  expectColour(pixelAt(shot, ScreenPixels::centreOf(missingRect)), 0, 255, 0, "missing picture");
+  expectColour(pixelAt(shot, ScreenPixels::centreOf(brokenRect)), 0, 0, 255, "broken picture");
+  EXPECT_EQ(warningsAbout("no_such_picture"), 1);
+  EXPECT_EQ(warningsAbout("broken"), 1);
+}
+
+TEST_F(RendererTest, CamerasClearTheScreenAndTheMainViewportHoldsTheCanvas) {
+  const Rect corner{0, 0, 100, 100};
+  show(
+      [&](GameObject& canvas) {
+        plain(placeAt(canvas, "Corner", corner), {1, 0, 0, 1});
+        plain(placeAt(canvas, "Outside", {-500, 0, 400, 100}), {1, 0, 0, 1});
+      },
+      false);
+  // Built after the scene: the bars' camera below, the main camera on the top half.
+  Scene* scene = SceneManager::activeScene();
+  ASSERT_NE(scene, nullptr);
+  Camera& bars = scene->createRoot("Bars").AddComponent<Camera>();
+  bars.depth = -1;
+  bars.backgroundColor = {0, 1, 0, 1};
+  GameObject& eye = scene->createRoot("Main Camera");
+  eye.tag = "MainCamera";
+  Camera& main = eye.AddComponent<Camera>();
+  main.backgroundColor = {0, 0, 1, 1};
+  main.rect = {0.25f, 0.5f, 0.5f, 0.5f};  // pixels 135..405 wide, 0..480 high
+  Engine::frame(1.0 / 60);
+
+  ScreenPixels shot = shoot();
+  expectColour(shot.at(5, 5), 0, 255, 0, "bar left of the viewport");
+  expectColour(shot.at(270, 700), 0, 255, 0, "bar below the viewport");
+  expectColour(shot.at(270, 240), 0, 0, 255, "inside the viewport");
+  // The canvas is scaled by 1/4 into the viewport: the corner image is 25 pixels there.
+  expectColour(shot.at(147, 467), 255, 0, 0, "canvas corner at the viewport's corner");
+  expectColour(shot.at(5, 955), 0, 255, 0, "nothing at the screen's corner");
+  expectColour(shot.at(60, 470), 0, 255, 0, "the viewport clips what lies outside the canvas");
+
+  main.rect = {0, 0, 1, 1};
+  expectColour(shoot("full.png").at(5, 955), 255, 0, 0, "a full-screen main camera lays the canvas on the screen");
+}
+
+TEST_F(RendererTest, WithoutCameraTheScreenClearsToTheDarkDefault) {
+  show([](GameObject&) {}, false);
+  expectColour(shoot().at(270, 480), kNoCameraR, kNoCameraR, kNoCameraB, "no camera");
+}
+
+TEST_F(RendererTest, ScrollViewClipsItsContent) {
+  const Rect view{200, 600, 400, 400};  // pixels 100..300 wide, 460..660 high
+  show([&](GameObject& canvas) {
+    GameObject& scroll = placeAt(canvas, "Scroll", view);
+    GameObject& content = placeAt(scroll, "Content", {-200, -200, 800, 800});
+    scroll.AddComponent<ScrollRect>().content = &content;
+    plain(placeAt(content, "Item", {0, 0, 800, 800}), {1, 0, 0, 1});
+  });
+  ScreenPixels shot = shoot();
+  expectColour(shot.at(200, 560), 255, 0, 0, "inside the view");
+  expectColour(shot.at(102, 462), 255, 0, 0, "inside the view's corner");
+  expectColour(shot.at(95, 560), 255, 255, 255, "left of the view");
+  expectColour(shot.at(200, 455), 255, 255, 255, "above the view");
+  expectColour(shot.at(305, 665), 255, 255, 255, "below right of the view");
+}
+
+TEST_F(RendererTest, PortraitAndLandscapeScreensRenderAtTheirSize) {
+  const Rect red{100, 100, 200, 200};
+  Text* text = nullptr;
+  show([&](GameObject& canvas) {
+    plain(placeAt(canvas, "Red", red), {1, 0, 0, 1});
+    text = &label(placeAt(canvas, "Label", {100, 400, 800, 300}), "Krasp", 80);
+  });
+  struct Case {
+    int width, height;
+  };
+  int firstTextHeight = 0;
+  float firstScale = 0;
+  for (const Case& c : {Case{540, 960}, Case{960, 540}, Case{1080, 1920}}) {
+    Screen::setSize(c.width, c.height);
+    std::string name = std::to_string(c.width) + "x" + std::to_string(c.height);
+    ScreenPixels shot = shoot(name + ".png");
+    EXPECT_EQ(shot.width(), c.width) << name;
+    EXPECT_EQ(shot.height(), c.height) << name;
+    expectColour(pixelAt(shot, ScreenPixels::centreOf(red)), 255, 0, 0, name + ": red at its place");
+    int textHeight = shot.darkBounds(ScreenPixels::pixelsOf({100, 400, 800, 300})).h;
+    if (firstTextHeight == 0) {
+      firstTextHeight = textHeight;
+      firstScale = CanvasSpace::scaleFactor();
+    } else {
+      // Font sizes are canvas units: the glyphs grow with the canvas scale.
+      float expected = static_cast<float>(firstTextHeight) * CanvasSpace::scaleFactor() / firstScale;
+      EXPECT_NEAR(textHeight, expected, expected * 0.12f + 1) << name;
+    }
+  }
+  ASSERT_NE(text, nullptr);
+}
+
+TEST_F(RendererTest, HeadlessScreenshotIsTheOffscreenRenderingAndFailureIsReported) {
+  const Rect red{100, 100, 200, 200};
+  show([&](GameObject& canvas) { plain(placeAt(canvas, "Red", red), {1, 0, 0, 1}); });
+  HeadlessBackend backend;
+  ASSERT_TRUE(backend.screenshot(dataDir() / "backend.png"));
+  auto fromBackend = ScreenPixels::load(dataDir() / "backend.png");
+  ASSERT_TRUE(fromBackend.has_value());
+  ScreenPixels direct = shoot();
+  EXPECT_TRUE(direct.sameIn(*fromBackend, {0, 0, Screen::width(), Screen::height()}));
+
+  Debug::clear();
+  EXPECT_FALSE(backend.screenshot(dataDir() / "no" / "such" / "folder.png"));
+  bool reported = false;
+  for (const auto& entry : Debug::entries()) reported |= entry.severity == LogSeverity::Error;
+  EXPECT_TRUE(reported) << "a screenshot that cannot be saved is logged as an error";
+}
+
+}  // namespace

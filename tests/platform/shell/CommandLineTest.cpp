@@ -1,0 +1,51 @@
+#include "platform/shell/CommandLine.h"
+
+#include <gtest/gtest.h>
+
+using engine::CommandLine;
+using engine::RuntimePlatform;
+
+namespace {
+
+TEST(CommandLineTest, ReadsEveryOption) {
+  auto line = CommandLine::parse({"--headless", "--drive", "--data-dir", "/tmp/k", "--lang", "ca", "--platform",
+                                  "osx-editor", "--seed", "42", "--window", "1080x1920", "--fullscreen", "--mute", "--config", "/tmp/k/local.conf"});
+  ASSERT_FALSE(line.error) << *line.error;
+  EXPECT_TRUE(line.headless);
+  EXPECT_TRUE(line.drive);
+  EXPECT_EQ(line.dataDir, "/tmp/k");
+  EXPECT_EQ(line.language, "ca");
+  EXPECT_EQ(line.platform, RuntimePlatform::OSXEditor);
+  EXPECT_EQ(line.seed, 42u);
+  EXPECT_EQ(line.windowWidth, 1080);
+  EXPECT_EQ(line.windowHeight, 1920);
+  EXPECT_TRUE(line.fullscreen);
+  EXPECT_TRUE(line.mute);
+  EXPECT_EQ(line.configFile, std::filesystem::path("/tmp/k/local.conf"));
+  auto config = line.toConfig();
+  EXPECT_TRUE(config.headless);
+  EXPECT_EQ(config.seed, 42u);
+}
+
+TEST(CommandLineTest, DefaultsToAPortraitWindowOnTheDesktop) {
+  auto line = CommandLine::parse({});
+  EXPECT_FALSE(line.error);
+  EXPECT_FALSE(line.headless);
+  EXPECT_EQ(line.platform, RuntimePlatform::LinuxPlayer);
+  EXPECT_EQ(line.windowWidth, 540);
+  EXPECT_EQ(line.windowHeight, 960);
+  EXPECT_FALSE(line.seed);
+}
+
+TEST(CommandLineTest, RejectsBadArguments) {
+  const std::vector<std::vector<std::string>> bad = {
+      {"--frobnicate"}, {"--seed"}, {"--seed", "-3"}, {"--seed", "12x"}, {"--window", "big"},
+      {"--window", "10x10"}, {"--platform", "amiga"}, {"--lang", ""}, {"--data-dir"}, {"headless"}, {"--config"},
+  };
+  for (const auto& args : bad) {
+    auto line = CommandLine::parse(args);
+    EXPECT_TRUE(line.error.has_value()) << args[0] << (args.size() > 1 ? " " + args[1] : "");
+  }
+}
+
+}  // namespace

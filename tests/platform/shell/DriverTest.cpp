@@ -1,0 +1,178 @@
+#include "platform/shell/Driver.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "platform/base/Debug.h"
+#include "platform/device/Application.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/SceneManager.h"
+#include "platform/engine/Time.h"
+#include "platform/render/HeadlessBackend.h"
+#include "platform/shell/GameLoop.h"
+#include "platform/ui/Input.h"
+#include "scenes/SceneKit.h"
+#include "tests/support/TestEnvironment.h"
+
+using namespace engine;
+using scenekit::Place;
+
+namespace {
+
+/// Notes the keys it sees going down.
+class KeyWatcher : public Component {
+ public:
+  std::string seen;
+  void Update() override {
+    if (Input::backKeyDown()) seen += "back ";
+    if (Input::GetKeyDown("1")) seen += "1 ";
+  }
+};
+
+class DriverTest : public KraspTest {
+ protected:
+  void SetUp() override {
+    KraspTest::SetUp();
+    SceneManager::registerScene("Other", [](Scene& scene) { scene.createRoot("OtherRoot"); });
+    SceneManager::registerScene("DriverScene", [this](Scene& scene) {
+      GameObject& canvas = scenekit::layer(scene, "Canvas");
+      scenekit::label(canvas, "TextTitle", Place::fill(), "Hello\nworld", 40, Color::white());
+      Text& count = scenekit::label(canvas, "TextCount", Place::fill(), "0", 40, Color::white());
+      Button& go = scenekit::button(canvas, "ButtonGo", Place::at({0.5f, 0.5f}, {0, 0}, {200, 100}), "Go",
+                                    Color::white(), Color::black(), "shape_blue");
+      Ref<Text> countRef(&count);
+      go.onClick.AddListener([countRef] {
+        countRef->text = std::to_string(std::stoi(countRef->text) + 1);
+        Application::OpenURL("https://example.org/a b");
+      });
+      scenekit::button(canvas, "ButtonOff", Place::fill(), "Off", Color::white(), Color::black()).interactable =
+          false;
+      canvas.addChild("Hidden", false).AddComponent<Button>();
+      watcher_ = &canvas.AddComponent<KeyWatcher>();
+    });
+    Engine::start("DriverScene");
+  }
+
+  std::string run(const std::string& script) {
+    GameLoop loop(backend_);
+    Driver driver(loop, &backend_);
+    std::istringstream in(script);
+    std::ostringstream out;
+    driver.run(in, out);
+    return out.str();
+  }
+
+  HeadlessBackend backend_;
+  KeyWatcher* watcher_ = nullptr;
+};
+
+TEST_F(DriverTest, AnswersAScript) {
+  std::string out = run(
+      "scene\n"
+      "text Canvas/TextTitle\n"
+      "click ButtonGo\n"
+      "text TextCount\n"
+      "image ButtonGo\n"
+      "interactable ButtonOff\n"
+      "active Canvas/Hidden\n"
+      "pos Canvas/ButtonGo\n"
+      "scale ButtonGo\n"
+      "pref set name text hello  world\n"
+      "pref get name\n"
+      "pref set n int 5\n"
+      "pref get n\n"
+      "pref set f float 0.25\n"
+      "pref get f\n"
+      "pref del n\n"
+      "pref get n\n"
+      "events\n"
+      "events\n"
+      "tree Canvas/ButtonGo\n"
+      "quit\n"
+      "scene\n");
+  EXPECT_EQ(out,
+            "DriverScene\n"
+            "Hello\\nworld\n"
+            "ok\n"
+            "1\n"
+            "shape_blue\n"
+            "false\n"
+            "false\n"
+            "540 960 0\n"
+            "1 1 1\n"
+            "ok\n"
+            "hello  world\n"
+            "ok\n"
+            "5\n"
+            "ok\n"
+            "0.25\n"
+            "ok\n"
+            "absent\n"
+            "1\n"
+            "open_url\thttps://example.org/a b\n"
+            "0\n"
+            "2\n"
+            "ButtonGo active [Image,Button]\n"
+            "  Text active [Text] \"Go\"\n"
+            "ok\n")
+      << "after quit nothing more is read";
+}
+
+TEST_F(DriverTest, BadCommandsAnswerErrorAndTheDriverGoesOn) {
+  std::string out = run(
+      "frobnicate\n"
+      "frames\n"
+      "frames -2\n"
+      "frames lots\n"
+      "click Nobody\n"
+      "click Canvas/Hidden\n"
+      "click ButtonOff\n"
+      "click TextTitle\n"
+      "text\n"
+      "wait x\n"
+      "dt 0\n"
+      "load NoScene\n"
+      "pref set k int notanumber\n"
+      "pref set k colour 3\n"
+      "pref\n"
+      "tree a b\n"
+      "\n"
+      "scene\n");
+  std::istringstream lines(out);
+  std::string line;
+  std::vector<std::string> answers;
+  while (std::getline(lines, line)) answers.push_back(line);
+  ASSERT_EQ(answers.size(), 17u) << out;
+  for (std::size_t i = 0; i + 1 < answers.size(); ++i) {
+    EXPECT_EQ(answers[i].rfind("error: ", 0), 0u) << "line " << i << ": " << answers[i];
+  }
+  EXPECT_EQ(answers[0], "error: unknown command frobnicate");
+  EXPECT_EQ(answers[4], "error: not found Nobody");
+  EXPECT_EQ(answers[5], "error: hidden Canvas/Hidden");
+  EXPECT_EQ(answers[6], "error: not pressable ButtonOff");
+  EXPECT_EQ(answers.back(), "DriverScene") << "an empty line gets no answer and the driver goes on";
+}
+
+TEST_F(DriverTest, InputCommandsRunAFrameThatSeesTheKey) {
+  std::string out = run("back\nkey 1\nframes 3\n");
+  EXPECT_EQ(out, "ok\nok\nok\n");
+  EXPECT_EQ(watcher_->seen, "back 1 ") << "each key is down in exactly one frame";
+}
+
+TEST_F(DriverTest, WaitEndsEvenWhenTimeIsFrozenAndDtSetsTheFrameDuration) {
+  Time::setTimeScale(0);
+  std::int64_t before = Time::frameCount();
+  EXPECT_EQ(run("dt 0.5\nwait 2\n"), "ok\nok\n");
+  EXPECT_EQ(Time::frameCount() - before, 4) << "four frames of 0.5 s make 2 s of unscaled time";
+  EXPECT_DOUBLE_EQ(Time::time(), 0.0);
+}
+
+TEST_F(DriverTest, LoadReplacesTheSceneAndLogListsLinesSinceLastTime) {
+  Debug::clear();
+  Debug::Log("two\nlines");
+  std::string out = run("log\nlog\nload Other\nscene\nactive OtherRoot\n");
+  EXPECT_EQ(out, "1\ninfo two\\nlines\n0\nok\nOther\ntrue\n");
+}
+
+}  // namespace
