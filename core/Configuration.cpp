@@ -8,6 +8,7 @@
 #include "platform/device/PackageFile.h"
 #include "platform/device/SettingsFile.h"
 #include "services/GPSID.h"
+#include "services/LocalGameService.h"
 
 namespace {
 
@@ -49,6 +50,7 @@ void Configuration::load(const std::optional<std::filesystem::path>& overlay) {
   AppParams::configure();
   GPSID::configure();
   IphoneId::configure();
+  LocalGameService::configure();
 }
 
 const std::string& Configuration::get(const std::string& key) {
