@@ -74,13 +74,15 @@ void buildRow(GameObject& list, std::size_t index, const DesktopGameServicesScre
   fill(object, row.highlighted ? kRowHighlighted : kRow);
   if (row.onClick) object.AddComponent<Button>().onClick.AddListener(row.onClick);
   GameObject& name = object.addChild("Name");
-  place(name, {0, 0.4f}, {0.66f, 1}, {0.5f, 0.5f}, {20, 0}, {-40, 0});
+  // Values are short (a score, a tick, a percentage): the names take most of the row.
+  constexpr float kNameShare = 0.78f;
+  place(name, {0, 0.4f}, {kNameShare, 1}, {0.5f, 0.5f}, {20, 0}, {-40, 0});
   write(name, "TextName", row.name, 44, kInk, TextAnchor::MiddleLeft).bold = true;
   GameObject& detail = object.addChild("Detail");
-  place(detail, {0, 0}, {0.66f, 0.42f}, {0.5f, 0.5f}, {20, 6}, {-40, 0});
+  place(detail, {0, 0}, {kNameShare, 0.42f}, {0.5f, 0.5f}, {20, 6}, {-40, 0});
   write(detail, "TextDetail", row.detail, 32, kInkSoft, TextAnchor::MiddleLeft);
   GameObject& value = object.addChild("Value");
-  place(value, {0.66f, 0}, {1, 1}, {0.5f, 0.5f}, {-20, 0}, {-40, 0});
+  place(value, {kNameShare, 0}, {1, 1}, {0.5f, 0.5f}, {-20, 0}, {-20, 0});
   write(value, "TextValue", row.value, 52, row.highlighted ? kInkAccent : kInk, TextAnchor::MiddleRight).bold = true;
 }
 
