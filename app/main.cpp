@@ -14,7 +14,6 @@
 #include "platform/render/WindowBackend.h"
 #include "platform/shell/CommandLine.h"
 #include "platform/shell/Driver.h"
-#include "platform/shell/GameServicesCommands.h"
 #include "platform/shell/GameLoop.h"
 #include "core/Configuration.h"
 #include "scenes/Scenes.h"
@@ -61,7 +60,6 @@ int main(int argc, char** argv) {
     // The first frame runs the start-up steps, so the first command sees a started game.
     loop.runFrame();
     Driver driver(loop, headless);
-    GameServicesCommands::addTo(driver);
     if (headless) {
       driver.run(std::cin, std::cout);
     } else {
