@@ -105,21 +105,19 @@ void PlayGames::showLeaderBoard(const std::string& id) {
 
 void PlayGames::showLeaderBoardStatic() {
   Outbox::record("PlayGames.showLeaderBoardStatic");
-  bool signedIn = GameServices::current().isAuthenticated();
-  engine::Debug::Log(signedIn ? "True" : "False");
-  if (signedIn) {
-    GameServices::current().showLeaderboardUI();
-  } else {
-    InicioSesionGooglePlayStatic();
-  }
+  showOrSignIn([] { GameServices::current().showLeaderboardUI(); });
 }
 
 void PlayGames::showArchivementsStatic() {
   Outbox::record("PlayGames.showArchivementsStatic");
+  showOrSignIn([] { GameServices::current().showAchievementsUI(); });
+}
+
+void PlayGames::showOrSignIn(void (*open)()) {
   bool signedIn = GameServices::current().isAuthenticated();
   engine::Debug::Log(signedIn ? "True" : "False");
   if (signedIn) {
-    GameServices::current().showAchievementsUI();
+    open();
   } else {
     InicioSesionGooglePlayStatic();
   }

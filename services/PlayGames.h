@@ -73,4 +73,7 @@ class PlayGames : public engine::Component {
  private:
   /// The completion of every sign-in.
   static void onSignIn(bool success);
+  /// Writes the signed-in state ("True"/"False") to the log, then opens a screen of the
+  /// service when signed in, or signs in instead.
+  static void showOrSignIn(void (*open)());
 };
