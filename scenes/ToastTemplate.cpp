@@ -19,12 +19,12 @@ void registerToastTemplate() {
     // The layer is laid out as the game's own frame, so that a toast keeps to the game's
     // column in a landscape window too.
     layer->AddComponent<FrameFitter>();
-    // Below the last answer on the round, below the menu's buttons and the level list: a
-    // toast hides nothing that can be pressed.
-    GameObject& toast = scenekit::panel(*layer, "Toast", Place::at({0.5f, 0}, {0, 68}, {980, 112}),
+    // In the frame's bottom strip, below the last answer on the round, the game-service
+    // buttons of the menu and the level list: a toast hides nothing that can be pressed.
+    GameObject& toast = scenekit::panel(*layer, "Toast", Place::at({0.5f, 0}, {0, 44}, {1000, 80}),
                                         palette::kToast, "button");
     toast.tag = "Toast";
-    Text& text = scenekit::label(toast, "TextToast", Place::fill(14), "", 48, palette::kText);
+    Text& text = scenekit::label(toast, "TextToast", Place::fill(10), "", 44, palette::kText);
     text.bold = true;
     text.bestFit = true;
     return layer;
