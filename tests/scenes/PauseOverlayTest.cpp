@@ -19,13 +19,6 @@ class PauseOverlayTest : public MainSceneTest {
     MainSceneTest::SetUp();
     Screen::setSize(540, 960);
   }
-  ScreenPixels shoot(const std::string& name) {
-    auto file = dataDir() / (name + ".png");
-    EXPECT_TRUE(Renderer::renderToPng(file));
-    auto pixels = ScreenPixels::load(file);
-    EXPECT_TRUE(pixels.has_value());
-    return pixels ? *pixels : ScreenPixels{};
-  }
   /// Gives the question and the four answers other texts.
   void rewriteQuestion(const std::string& text) {
     object("Canvas/Frame/CanvasGame/PanelQuestion/TextQuestion").GetComponent<Text>()->text = text + "?";
