@@ -76,6 +76,11 @@ SDL_Rect intersection(const SDL_Rect& a, const SDL_Rect& b) {
 
 bool sameRect(const SDL_Rect& a, const SDL_Rect& b) { return a.x == b.x && a.y == b.y && a.w == b.w && a.h == b.h; }
 
+/// A rectangle of whole pixels.
+SDL_Rect toSdl(const Rect& r) {
+  return {static_cast<int>(r.x), static_cast<int>(r.y), static_cast<int>(r.width), static_cast<int>(r.height)};
+}
+
 /// 0 upper, 1 middle, 2 lower.
 int verticalAlign(TextAnchor anchor) { return static_cast<int>(anchor) / 3; }
 
@@ -103,7 +108,9 @@ struct Renderer::Impl {
   std::string key;  // reused to build cache keys without allocating every frame
 
   void draw();
-  void clearCameras();
+  /// Clears the cameras' viewports and lays the canvas out in the main one; false when the
+  /// main camera draws no layer.
+  bool clearCameras();
   SDL_Rect clipFor(const GameObject& object) const;
   void setClip(const SDL_Rect& clip);
   void fill(const SDL_FRect& rect, Color color);
@@ -116,9 +123,9 @@ struct Renderer::Impl {
 };
 
 void Renderer::Impl::draw() {
-  clearCameras();
+  const bool drawsInterface = clearCameras();
   currentClip = {-1, -1, -1, -1};
-  for (GameObject* object : Raycaster::drawOrder()) {
+  for (GameObject* object : drawsInterface ? Raycaster::drawOrder() : std::vector<GameObject*>{}) {
     auto* image = object->GetComponent<Image>();
     auto* text = object->GetComponent<Text>();
     bool showsImage = image && image->enabled();
@@ -142,43 +149,28 @@ void Renderer::Impl::draw() {
   fonts.endFrame(kMaxIdleFrames);
 }
 
-void Renderer::Impl::clearCameras() {
-  const float width = static_cast<float>(Screen::width()), height = static_cast<float>(Screen::height());
+bool Renderer::Impl::clearCameras() {
   SDL_RenderSetClipRect(target, nullptr);
-
-  Camera* lowest = nullptr;
-  Engine::forEachActiveComponent([&lowest](Component& component) {
-    if (auto* camera = dynamic_cast<Camera*>(&component); camera && (!lowest || camera->depth < lowest->depth)) {
-      lowest = camera;
-    }
-  });
-  Color background = lowest ? lowest->backgroundColor : kNoCameraColor;
   SDL_SetRenderDrawBlendMode(target, SDL_BLENDMODE_NONE);
-  SDL_SetRenderDrawColor(target, channel(background.r), channel(background.g), channel(background.b), 255);
+  // Each camera clears its viewport, lowest depth first; the lowest clears the whole screen.
+  const std::vector<Camera*> cameras = Camera::allCameras();
+  const Color first = cameras.empty() ? kNoCameraColor : cameras.front()->backgroundColor;
+  SDL_SetRenderDrawColor(target, channel(first.r), channel(first.g), channel(first.b), 255);
   SDL_RenderClear(target);
-
-  screenClip = {0, 0, Screen::width(), Screen::height()};
-  const Vector2 canvas = CanvasSpace::size();
-  layout = {CanvasSpace::scaleFactor(), 0, 0, canvas.y};
-
-  Camera* main = Camera::main();
-  if (!main) return;
-  // The camera's rectangle is relative to the screen with its origin at the bottom left.
-  Rect r = main->rect;
-  SDL_FRect viewport{r.x * width, (1 - r.y - r.height) * height, r.width * width, r.height * height};
-  SDL_Rect pixels = intersection(snapped(viewport), screenClip);
-  if (main != lowest || !sameRect(pixels, screenClip)) {
-    Color own = main->backgroundColor;
+  for (std::size_t i = 1; i < cameras.size(); ++i) {
+    const Color own = cameras[i]->backgroundColor;
+    const SDL_Rect pixels = toSdl(CanvasSpace::pixelsOf(cameras[i]->rect));
     SDL_SetRenderDrawColor(target, channel(own.r), channel(own.g), channel(own.b), 255);
     SDL_RenderFillRect(target, &pixels);
   }
-  if (sameRect(pixels, screenClip) || pixels.w <= 0 || pixels.h <= 0) return;
-  // A smaller viewport holds the whole canvas, scaled to fit and centred in it.
-  float scale = std::min(static_cast<float>(pixels.w) / canvas.x, static_cast<float>(pixels.h) / canvas.y);
-  layout.scale = scale;
-  layout.left = static_cast<float>(pixels.x) + (static_cast<float>(pixels.w) - canvas.x * scale) / 2;
-  layout.top = static_cast<float>(pixels.y) + (static_cast<float>(pixels.h) - canvas.y * scale) / 2;
-  screenClip = pixels;
+
+  // The interface is drawn by the main camera (or, without one, over the whole screen),
+  // inside the viewport the canvas space follows.
+  Camera* main = Camera::main();
+  const Rect viewport = CanvasSpace::viewportPixels();
+  layout = {CanvasSpace::scaleFactor(), viewport.x, viewport.y, CanvasSpace::size().y};
+  screenClip = toSdl(viewport);
+  return !main || main->cullingMask != 0;
 }
 
 SDL_Rect Renderer::Impl::clipFor(const GameObject& object) const {

@@ -83,18 +83,17 @@ class FrameDescription {
     bytes_.clear();
     add(Screen::width());
     add(Screen::height());
+    add(CanvasSpace::viewportPixels());
     add(CanvasSpace::scaleFactor());
     add(CanvasSpace::size());
     add(static_cast<const void*>(Camera::main()));
-    Engine::forEachActiveComponent([this](Component& component) {
-      if (auto* camera = dynamic_cast<Camera*>(&component)) {
-        add(static_cast<const void*>(camera));
-        add(camera->rect);
-        add(camera->depth);
-        add(camera->backgroundColor);
-        add(camera->cullingMask);
-      }
-    });
+    for (Camera* camera : Camera::allCameras()) {
+      add(static_cast<const void*>(camera));
+      add(camera->rect);
+      add(camera->depth);
+      add(camera->backgroundColor);
+      add(camera->cullingMask);
+    }
     for (GameObject* object : Raycaster::drawOrder()) describe(*object);
   }
 
