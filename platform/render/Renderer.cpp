@@ -30,6 +30,7 @@
 #include "platform/ui/Raycaster.h"
 #include "platform/ui/ScrollRect.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/VertexHelper.h"
 
 namespace engine {
 namespace {
@@ -106,6 +107,8 @@ struct Renderer::Impl {
   SDL_Rect screenClip{};
   SDL_Rect currentClip{};
   std::string key;  // reused to build cache keys without allocating every frame
+  VertexHelper mesh;                 // reused for every image's mesh
+  std::vector<SDL_Vertex> vertices;  // the mesh in target pixels
 
   void draw();
   /// Clears the cameras' viewports and lays the canvas out in the main one; false when the
@@ -113,9 +116,10 @@ struct Renderer::Impl {
   bool clearCameras();
   SDL_Rect clipFor(const GameObject& object) const;
   void setClip(const SDL_Rect& clip);
-  void fill(const SDL_FRect& rect, Color color);
-  void drawImage(const Image& image, const SDL_FRect& rect, Color tint);
-  bool drawPicture(const std::string& name, const SDL_FRect& rect, bool preserveAspect, Color tint);
+  void drawImage(const Image& image, const Rect& world, Color tint);
+  /// The picture's texture at the pixel size of `area`, or null (drawn as a plain rectangle).
+  SDL_Texture* pictureTexture(const std::string& name, const Picture& info, const Rect& area);
+  void drawMesh(SDL_Texture* texture, Color tint);
   const Picture& picture(const std::string& name);
   void drawText(const Text& text, const Rect& world, const SDL_FRect& rect);
   const TextureCache::Entry* textTexture(const std::string& text, bool bold, int size, int wrapWidth, int align);
@@ -135,14 +139,12 @@ void Renderer::Impl::draw() {
     if (clip.w <= 0 || clip.h <= 0) continue;
     setClip(clip);
     const Rect world = object->transform().worldRect();
-    SDL_FRect rect = layout.toPixels(world);
     if (showsImage) {
-      Color tint = image->color;
+      // The image's own colour is in its mesh; the button's state tints the whole of it.
       auto* button = object->GetComponent<Button>();
-      if (button && button->image() == image) tint = tint * button->currentColor();
-      drawImage(*image, rect, tint);
+      drawImage(*image, world, button && button->image() == image ? button->currentColor() : Color::white());
     }
-    if (showsText) drawText(*text, world, rect);
+    if (showsText) drawText(*text, world, layout.toPixels(world));
   }
   SDL_RenderSetClipRect(target, nullptr);
   textures.endFrame(kMaxIdleFrames);
@@ -188,17 +190,46 @@ void Renderer::Impl::setClip(const SDL_Rect& clip) {
   SDL_RenderSetClipRect(target, &clip);
 }
 
-void Renderer::Impl::fill(const SDL_FRect& rect, Color color) {
-  if (color.a <= 0 || rect.w <= 0 || rect.h <= 0) return;
-  SDL_SetRenderDrawBlendMode(target, SDL_BLENDMODE_BLEND);
-  SDL_SetRenderDrawColor(target, channel(color.r), channel(color.g), channel(color.b), channel(color.a));
-  SDL_RenderFillRectF(target, &rect);
+void Renderer::Impl::drawImage(const Image& image, const Rect& world, Color tint) {
+  if (tint.a <= 0 || world.width <= 0 || world.height <= 0) return;
+  const Picture* info = image.sprite.name.empty() ? nullptr : &picture(image.sprite.name);
+  if (info && !info->usable) info = nullptr;
+  Rect area = world;
+  if (info && image.preserveAspect) {
+    float scale = std::min(world.width / static_cast<float>(info->width), world.height / static_cast<float>(info->height));
+    area.width = static_cast<float>(info->width) * scale;
+    area.height = static_cast<float>(info->height) * scale;
+    area.x = world.x + (world.width - area.width) / 2;
+    area.y = world.y + (world.height - area.height) / 2;
+  }
+  SDL_Texture* texture = info ? pictureTexture(image.sprite.name, *info, area) : nullptr;
+  image.buildMesh(mesh, area);
+  drawMesh(texture, tint);
 }
 
-void Renderer::Impl::drawImage(const Image& image, const SDL_FRect& rect, Color tint) {
-  if (tint.a <= 0 || rect.w <= 0 || rect.h <= 0) return;
-  if (!image.sprite.name.empty() && drawPicture(image.sprite.name, rect, image.preserveAspect, tint)) return;
-  fill(rect, tint);
+void Renderer::Impl::drawMesh(SDL_Texture* texture, Color tint) {
+  if (mesh.currentIndexCount() == 0) return;
+  vertices.clear();
+  bool seen = false;
+  for (const UIVertex& v : mesh.vertices()) {
+    // Whole pixels keep the edges of rectangles crisp, as pictures are rasterised for them.
+    SDL_FPoint at{std::round(layout.left + v.position.x * layout.scale),
+                  std::round(layout.top + (layout.canvasHeight - v.position.y) * layout.scale)};
+    SDL_Color color{channel(v.color.r / 255.0f * tint.r), channel(v.color.g / 255.0f * tint.g),
+                    channel(v.color.b / 255.0f * tint.b), channel(v.color.a / 255.0f * tint.a)};
+    vertices.push_back({at, color, {v.uv0.x, 1 - v.uv0.y}});
+    seen = seen || color.a > 0;
+  }
+  if (!seen) return;  // wholly transparent
+  if (texture) {
+    // The colours come from the vertices alone.
+    SDL_SetTextureColorMod(texture, 255, 255, 255);
+    SDL_SetTextureAlphaMod(texture, 255);
+  } else {
+    SDL_SetRenderDrawBlendMode(target, SDL_BLENDMODE_BLEND);
+  }
+  SDL_RenderGeometry(target, texture, vertices.data(), static_cast<int>(vertices.size()), mesh.indices().data(),
+                     mesh.currentIndexCount());
 }
 
 const Renderer::Impl::Picture& Renderer::Impl::picture(const std::string& name) {
@@ -216,20 +247,9 @@ const Renderer::Impl::Picture& Renderer::Impl::picture(const std::string& name) 
   return pictures.emplace(name, std::move(info)).first->second;
 }
 
-bool Renderer::Impl::drawPicture(const std::string& name, const SDL_FRect& rect, bool preserveAspect, Color tint) {
-  const Picture& info = picture(name);
-  if (!info.usable) return false;
-  SDL_FRect area = rect;
-  if (preserveAspect) {
-    float scale = std::min(rect.w / static_cast<float>(info.width), rect.h / static_cast<float>(info.height));
-    area.w = static_cast<float>(info.width) * scale;
-    area.h = static_cast<float>(info.height) * scale;
-    area.x = rect.x + (rect.w - area.w) / 2;
-    area.y = rect.y + (rect.h - area.h) / 2;
-  }
-  SDL_Rect pixels = snapped(area);
-  if (pixels.w <= 0 || pixels.h <= 0) return true;
-
+SDL_Texture* Renderer::Impl::pictureTexture(const std::string& name, const Picture& info, const Rect& area) {
+  SDL_Rect pixels = snapped(layout.toPixels(area));
+  if (pixels.w <= 0 || pixels.h <= 0) return nullptr;
   // Vector pictures are rasterised at the exact pixel size they are shown at; bitmaps
   // have one texture, scaled when drawn.
   key.assign(info.vector ? "svg:" : "bitmap:").append(name);
@@ -240,11 +260,7 @@ bool Renderer::Impl::drawPicture(const std::string& name, const SDL_FRect& rect,
     if (!surface) warnPictureOnce(name, std::string("cannot be read (") + IMG_GetError() + ")");
     entry = textures.insert(key, surface.get());
   }
-  if (!entry->texture) return false;
-  SDL_SetTextureColorMod(entry->texture, channel(tint.r), channel(tint.g), channel(tint.b));
-  SDL_SetTextureAlphaMod(entry->texture, channel(tint.a));
-  SDL_RenderCopy(target, entry->texture, nullptr, &pixels);
-  return true;
+  return entry->texture;
 }
 
 SurfacePtr Renderer::Impl::renderText(const std::string& text, bool bold, int size, int wrapWidth, int align) {
