@@ -56,8 +56,6 @@ Button& dialogButton(GameObject& parent, const std::string& name, const Place& w
   return pressable;
 }
 
-Button& confirmButton(GameObject& parent, const std::string& name, Vector2 size) {
-  return dialogButton(parent, name, Place::at({0.5f, 0.5f}, {0, 0}, size), "OK");
-}
+Button& confirmButton(GameObject& parent, const Place& where) { return dialogButton(parent, "ButtonOK", where, "OK"); }
 
 }  // namespace scenekit
