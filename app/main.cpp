@@ -15,6 +15,7 @@
 #include "platform/shell/CommandLine.h"
 #include "platform/shell/Driver.h"
 #include "platform/shell/GameLoop.h"
+#include "core/Configuration.h"
 #include "scenes/Scenes.h"
 
 int main(int argc, char** argv) {
@@ -51,6 +52,7 @@ int main(int argc, char** argv) {
     }
   }
 
+  Configuration::load(line.configFile);
   registerScenes();
   Engine::start("MainScene");
   GameLoop loop(*backend);

@@ -11,7 +11,7 @@ namespace engine {
 
 /// The game's command line:
 /// krasp [--headless] [--drive] [--data-dir DIR] [--lang CODE] [--platform NAME] [--seed N]
-///       [--window WxH] [--fullscreen] [--mute] [--version] [--help]
+///       [--config FILE] [--window WxH] [--fullscreen] [--mute] [--version] [--help]
 struct CommandLine {
   bool headless = false;
   bool drive = false;
@@ -20,6 +20,8 @@ struct CommandLine {
   bool version = false;
   bool help = false;
   std::filesystem::path dataDir;
+  /// A configuration file laid over the packaged one.
+  std::optional<std::filesystem::path> configFile;
   std::string language;
   RuntimePlatform platform = RuntimePlatform::LinuxPlayer;
   std::optional<unsigned> seed;

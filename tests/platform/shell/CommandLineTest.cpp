@@ -9,7 +9,7 @@ namespace {
 
 TEST(CommandLineTest, ReadsEveryOption) {
   auto line = CommandLine::parse({"--headless", "--drive", "--data-dir", "/tmp/k", "--lang", "ca", "--platform",
-                                  "osx-editor", "--seed", "42", "--window", "1080x1920", "--fullscreen", "--mute"});
+                                  "osx-editor", "--seed", "42", "--window", "1080x1920", "--fullscreen", "--mute", "--config", "/tmp/k/local.conf"});
   ASSERT_FALSE(line.error) << *line.error;
   EXPECT_TRUE(line.headless);
   EXPECT_TRUE(line.drive);
@@ -21,6 +21,7 @@ TEST(CommandLineTest, ReadsEveryOption) {
   EXPECT_EQ(line.windowHeight, 1920);
   EXPECT_TRUE(line.fullscreen);
   EXPECT_TRUE(line.mute);
+  EXPECT_EQ(line.configFile, std::filesystem::path("/tmp/k/local.conf"));
   auto config = line.toConfig();
   EXPECT_TRUE(config.headless);
   EXPECT_EQ(config.seed, 42u);
@@ -39,7 +40,7 @@ TEST(CommandLineTest, DefaultsToAPortraitWindowOnTheDesktop) {
 TEST(CommandLineTest, RejectsBadArguments) {
   const std::vector<std::vector<std::string>> bad = {
       {"--frobnicate"}, {"--seed"}, {"--seed", "-3"}, {"--seed", "12x"}, {"--window", "big"},
-      {"--window", "10x10"}, {"--platform", "amiga"}, {"--lang", ""}, {"--data-dir"}, {"headless"},
+      {"--window", "10x10"}, {"--platform", "amiga"}, {"--lang", ""}, {"--data-dir"}, {"headless"}, {"--config"},
   };
   for (const auto& args : bad) {
     auto line = CommandLine::parse(args);
