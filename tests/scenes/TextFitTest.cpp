@@ -131,6 +131,19 @@ TEST_P(TextFitPerLanguageTest, EveryLabelOfEveryScreenFits) {
   flow().setActiveCanvas(GameControl::CANVAS_MAINMENU);
   frames(1);
   checkShownLabels("main menu");
+  click("ButtonMenu");
+  play(0.6);
+  checkShownLabels("drop-down menu");
+  click("ButtonAbout");
+  checkShownLabels("about dialog");
+  click("Canvas/Dialogs/DialogAbout/Body/ImageBackground/ButtonOK");
+  click("ButtonChangeLanguage");
+  checkShownLabels("language dialog");
+  click("ButtonClose");
+  GameObject& privacy = *object("DialogCookies").FindChild("Body");
+  privacy.SetActive(true);
+  checkShownLabels("privacy notice");
+  privacy.SetActive(false);
 
   flow().setActiveCanvas(GameControl::CANVAS_SELECT_LEVEL);
   frames(1);
