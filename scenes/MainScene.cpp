@@ -24,7 +24,6 @@
 #include "scenes/MenuDropdown.h"
 #include "scenes/Palette.h"
 #include "scenes/SceneKit.h"
-#include "toolkit/AspectUtility.h"
 #include "toolkit/appear.h"
 
 using namespace engine;
@@ -326,7 +325,7 @@ void buildRound(GameObject& frame, GameControl& flow) {
 }
 
 void buildMainScene(Scene& scene) {
-  scenekit::camera(scene, palette::kNight).AddComponent<AspectUtility>().colorFons = palette::kBars;
+  scenekit::camera(scene, palette::kNight);
   GameObject& controller = scene.createRoot("GameControl");
   controller.AddComponent<App>();
   controller.AddComponent<Idioma>();
