@@ -784,17 +784,9 @@ TEST_F(WindowBackendTest, ALandscapeWindowShowsThePortraitPictureWithBarsAndClic
   }
 
   // The button's centre as drawn, found in the picture: a click there clicks it.
-  int top = shot->height(), bottom = -1, first = shot->width(), last = -1;
-  for (int y = 0; y < shot->height(); ++y) {
-    for (int x = 0; x < shot->width(); ++x) {
-      SDL_Color c = shot->at(x, y);
-      if (c.b > 200 && c.r < 50 && c.g < 50) {
-        top = std::min(top, y), bottom = std::max(bottom, y), first = std::min(first, x), last = std::max(last, x);
-      }
-    }
-  }
-  ASSERT_GE(last, first) << "the button is drawn";
-  const SDL_Point centre{(first + last) / 2, (top + bottom) / 2};
+  SDL_Rect drawn = shot->boundsWhere(wholeScreen(), [](SDL_Color c) { return c.b > 200 && c.r < 50 && c.g < 50; });
+  ASSERT_GT(drawn.w, 0) << "the button is drawn";
+  const SDL_Point centre{drawn.x + drawn.w / 2, drawn.y + drawn.h / 2};
   pushMouseButton(SDL_MOUSEBUTTONDOWN, centre);
   frame();
   pushMouseButton(SDL_MOUSEBUTTONUP, centre);
