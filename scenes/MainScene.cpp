@@ -20,6 +20,7 @@
 #include "platform/media/AudioSource.h"
 #include "platform/ui/FrameFitter.h"
 #include "platform/ui/ScrollRect.h"
+#include "scenes/GameServicesContent.h"
 #include "scenes/MenuDialogs.h"
 #include "scenes/MenuDropdown.h"
 #include "scenes/Palette.h"
@@ -91,6 +92,7 @@ void buildMainMenu(GameObject& frame, GameControl& flow) {
 
   // The menu's wallet sits on the menu itself, which also times the menu's toasts.
   scenekit::walletPanel(menu, menu, "PanelCoins", "TextCoins", centred(330, 870, 340, 110));
+  buildSignInPanel(menu);
 }
 
 void buildLevelSelection(GameObject& frame, GameControl& flow) {

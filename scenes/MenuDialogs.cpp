@@ -84,11 +84,12 @@ void buildLanguages(GameObject& holder, GameObject& menu) {
         if (body) body->SetActive(false);
       });
 
-  // The opening button on the menu shows the current flag, the label beside it the name.
-  GameObject& opener = scenekit::panel(menu, "ButtonChangeLanguage", Place::at({0.5f, 0.5f}, {-110, -840}, {132, 88}),
+  // The opening button on the menu's top row shows the current flag, the label beside it
+  // the name.
+  GameObject& opener = scenekit::panel(menu, "ButtonChangeLanguage", Place::at({0.5f, 0.5f}, {-300, 870}, {114, 76}),
                                        Color::white(), "flag_en");
   languages.ButtonLanguage = &opener.AddComponent<Button>();
-  Text& name = scenekit::label(menu, "TextIdioma", Place::at({0.5f, 0.5f}, {100, -840}, {260, 80}), "", 44,
+  Text& name = scenekit::label(menu, "TextIdioma", Place::at({0.5f, 0.5f}, {-95, 870}, {260, 80}), "", 40,
                                palette::kText, TextAnchor::MiddleLeft);
   name.bestFit = true;
   name.minFontSize = 30;

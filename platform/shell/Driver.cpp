@@ -30,6 +30,7 @@
 #include "platform/render/HeadlessBackend.h"
 #include "platform/shell/CommandLine.h"
 #include "platform/shell/GameLoop.h"
+#include "platform/shell/GameServicesCommands.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Input.h"
@@ -108,7 +109,10 @@ void treeLines(GameObject& object, int depth, std::vector<std::string>& lines) {
 
 }  // namespace
 
-Driver::Driver(GameLoop& loop, HeadlessBackend* headless) : loop_(loop), headless_(headless) { addBuiltins(); }
+Driver::Driver(GameLoop& loop, HeadlessBackend* headless) : loop_(loop), headless_(headless) {
+  addBuiltins();
+  GameServicesCommands::addTo(*this);
+}
 
 void Driver::addCommand(const std::string& name, Command command) { commands_[name] = std::move(command); }
 
