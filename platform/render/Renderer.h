@@ -2,6 +2,9 @@
 
 #include <filesystem>
 #include <memory>
+#include <optional>
+
+#include "platform/engine/Texture2D.h"
 
 struct SDL_Renderer;
 struct SDL_Surface;
@@ -27,6 +30,8 @@ class Renderer {
   /// Writes `surface` as a PNG file; false, with the reason in the log, when the file could
   /// not be written whole (a missing folder, a full disk).
   static bool savePng(SDL_Surface* surface, const std::filesystem::path& file);
+  /// Renders the current state offscreen at the screen's size into a picture.
+  static std::optional<Texture2D> renderToPicture();
 
  private:
   struct Impl;

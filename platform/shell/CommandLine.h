@@ -11,12 +11,14 @@ namespace engine {
 
 /// The game's command line:
 /// krasp [--headless] [--drive] [--data-dir DIR] [--lang CODE] [--platform NAME] [--seed N]
-///       [--config FILE] [--window WxH] [--fullscreen] [--mute] [--version] [--help]
+///       [--config FILE] [--window WxH] [--fullscreen] [--mute] [--verbose] [--version] [--help]
 struct CommandLine {
   bool headless = false;
   bool drive = false;
   bool fullscreen = false;
   bool mute = false;
+  /// The developer log goes to standard error too, not only to its file.
+  bool verbose = false;
   bool version = false;
   bool help = false;
   std::filesystem::path dataDir;
@@ -31,6 +33,8 @@ struct CommandLine {
   std::optional<std::string> error;
 
   static CommandLine parse(const std::vector<std::string>& args);
+  /// Reads a size such as "540x960" (each side 100 to 16384 pixels); false when it is not one.
+  static bool parseSize(const std::string& text, int& width, int& height);
   static std::string usage();
   Application::Config toConfig() const;
 };
