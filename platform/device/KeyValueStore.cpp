@@ -42,54 +42,62 @@ class Store {
   /// The value stored under `key`, read by `readValue`, when the key holds the wanted kind.
   template <class Read>
   auto read(const std::string& key, Kind kind, Read readValue) -> std::optional<std::invoke_result_t<Read, sqlite3_stmt*>> {
-    sqlite3_stmt* statement = select_.get();
-    if (!statement) return std::nullopt;
-    sqlite3_reset(statement);
-    sqlite3_bind_text(statement, 1, key.c_str(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
     std::optional<std::invoke_result_t<Read, sqlite3_stmt*>> result;
-    if (sqlite3_step(statement) == SQLITE_ROW && sqlite3_column_int(statement, 0) == kind) {
-      result = readValue(statement);
-    }
-    sqlite3_reset(statement);
+    run(&Store::select_, [&key](sqlite3_stmt* s) { bindKey(s, key); },
+        [&](sqlite3_stmt* s) {
+          if (sqlite3_column_int(s, 0) == kind) result = readValue(s);
+        });
     return result;
   }
 
   template <class Bind>
   void write(const std::string& key, Kind kind, Bind bindValue) {
-    sqlite3_stmt* statement = upsert_.get();
-    if (!statement) return;
-    sqlite3_reset(statement);
-    sqlite3_bind_text(statement, 1, key.c_str(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
-    sqlite3_bind_int(statement, 2, kind);
-    bindValue(statement, 3);
-    if (sqlite3_step(statement) != SQLITE_DONE) {
-      Debug::LogError("KeyValueStore: could not write \"" + key + "\": " + sqlite3_errmsg(db_));
-    }
-    sqlite3_reset(statement);
+    const int result = run(
+        &Store::upsert_,
+        [&](sqlite3_stmt* s) {
+          bindKey(s, key);
+          sqlite3_bind_int(s, 2, kind);
+          bindValue(s, 3);
+        },
+        [](sqlite3_stmt*) {});
+    if (result != SQLITE_DONE) Debug::LogError("KeyValueStore: could not write \"" + key + "\": " + lastError_);
   }
 
   bool has(const std::string& key) {
-    sqlite3_stmt* statement = select_.get();
-    if (!statement) return false;
-    sqlite3_reset(statement);
-    sqlite3_bind_text(statement, 1, key.c_str(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
-    bool found = sqlite3_step(statement) == SQLITE_ROW;
-    sqlite3_reset(statement);
+    bool found = false;
+    run(&Store::select_, [&key](sqlite3_stmt* s) { bindKey(s, key); }, [&found](sqlite3_stmt*) { found = true; });
     return found;
   }
 
   void remove(const std::string& key) {
-    sqlite3_stmt* statement = delete_.get();
-    if (!statement) return;
-    sqlite3_reset(statement);
-    sqlite3_bind_text(statement, 1, key.c_str(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
-    sqlite3_step(statement);
-    sqlite3_reset(statement);
+    run(&Store::delete_, [&key](sqlite3_stmt* s) { bindKey(s, key); }, [](sqlite3_stmt*) {});
   }
 
   void removeAll() { exec("DELETE FROM prefs"); }
 
  private:
+  static void bindKey(sqlite3_stmt* statement, const std::string& key) {
+    sqlite3_bind_text(statement, 1, key.c_str(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
+  }
+
+  /// Runs one of the store's statements, bound by `bind`, handing a result row to `use`.
+  /// SQLite's result; the message of a failure is kept in lastError_.
+  template <class Bind, class Use>
+  int run(Statement Store::*which, Bind bind, Use use) {
+    sqlite3_stmt* statement = (this->*which).get();
+    if (!statement) {
+      lastError_ = "the store is not open";
+      return SQLITE_MISUSE;
+    }
+    sqlite3_reset(statement);
+    bind(statement);
+    const int result = sqlite3_step(statement);
+    if (result == SQLITE_ROW) use(statement);
+    if (result != SQLITE_ROW && result != SQLITE_DONE) lastError_ = sqlite3_errmsg(db_);
+    sqlite3_reset(statement);
+    return result;
+  }
+
   enum class Trouble { Busy, Damaged, Unusable };
   struct Problem {
     Trouble trouble;
@@ -126,20 +134,26 @@ class Store {
       runInMemory({}, problem->text);
       return;
     }
-    // Damaged: keep what can still be read, move the file aside, start a fresh store with it.
+    replaceDamaged(problem->text);
+  }
+
+  /// Keeps what can still be read of the damaged file, moves it aside and starts a fresh store
+  /// with those values.
+  void replaceDamaged(const std::string& reason) {
+    closeDb();
     std::map<std::string, Row> rows = readable();
     if (auto failed = moveAside()) {
-      runInMemory(std::move(rows), problem->text + "; " + *failed);
+      runInMemory(std::move(rows), reason + "; " + *failed);
       return;
     }
     if (auto again = tryOpen()) {
       closeDb();
-      runInMemory(std::move(rows), problem->text + "; " + again->text);
+      runInMemory(std::move(rows), reason + "; " + again->text);
       return;
     }
     const std::size_t copied = copyIn(rows);
     damaged_ = true;
-    Debug::LogError("KeyValueStore: " + problem->text + "; moved aside to " + aside_.string() + ", " +
+    Debug::LogError("KeyValueStore: " + reason + "; moved aside to " + aside_.string() + ", " +
                     std::to_string(copied) + " readable values kept in a fresh store");
   }
 
@@ -153,7 +167,9 @@ class Store {
     if (!exec("PRAGMA journal_mode=WAL") || !exec("PRAGMA synchronous=NORMAL")) {
       return problem("cannot set up " + file_.string());
     }
-    Statement check = compile("PRAGMA quick_check");
+    // The whole check, indexes too: the store is small, and a damaged key index passes the
+    // quick one while every lookup through it fails.
+    Statement check = compile("PRAGMA integrity_check(1)");
     if (!check) return problem("cannot check " + file_.string());
     const int step = sqlite3_step(check.get());
     if (step != SQLITE_ROW) return problem("cannot check " + file_.string());
@@ -310,6 +326,7 @@ class Store {
 
   std::filesystem::path file_;
   std::filesystem::path aside_;
+  std::string lastError_;
   sqlite3* db_ = nullptr;
   Statement select_, upsert_, delete_;
 

@@ -437,15 +437,19 @@ std::vector<std::string> Driver::execute(const std::string& line) {
       std::string value = restAfter(line, 4);
       long long number = 0;
       double real = 0;
+      // "ok" only once the value reads back: a script counts on what it was told is stored.
+      const auto stored = [&key](bool readsBack) {
+        return readsBack ? Answer::line("ok") : Answer::error("could not store " + key);
+      };
       if (type == "int" && words.size() == 5 && parseInt(value, number) && number >= INT32_MIN && number <= INT32_MAX) {
         KeyValueStore::SetInt(key, static_cast<int>(number));
-        answer = Answer::line("ok");
+        answer = stored(KeyValueStore::HasKey(key) && KeyValueStore::GetInt(key, 0) == number);
       } else if (type == "float" && words.size() == 5 && parseDouble(value, real)) {
         KeyValueStore::SetFloat(key, static_cast<float>(real));
-        answer = Answer::line("ok");
+        answer = stored(KeyValueStore::HasKey(key) && KeyValueStore::GetFloat(key, 0) == static_cast<float>(real));
       } else if (type == "text") {
         KeyValueStore::SetString(key, value);
-        answer = Answer::line("ok");
+        answer = stored(KeyValueStore::HasKey(key) && KeyValueStore::GetString(key, "") == value);
       } else {
         answer = Answer::error("bad argument: pref set KEY int|float|text VALUE");
       }

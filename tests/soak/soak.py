@@ -33,7 +33,7 @@ class Game:
     def __init__(self, krasp, data, home, errors, seed):
         env = dict(os.environ, HOME=home, XDG_RUNTIME_DIR=home)
         self.process = subprocess.Popen(
-            [krasp, "--headless", "--drive", "--data-dir", data, "--seed", str(seed), "--mute"],
+            [krasp, "--headless", "--drive", "--verbose", "--data-dir", data, "--seed", str(seed), "--mute"],
             stdin=subprocess.PIPE, stdout=subprocess.PIPE, stderr=errors, text=True, env=env, bufsize=1)
 
     def ask(self, command):

@@ -286,4 +286,20 @@ TEST_F(KeyValueStoreTest, AStoreWhoseTableHasAnotherShapeIsReplacedKeepingItsVal
   EXPECT_EQ(asides(file).size(), 1u);
 }
 
+TEST_F(KeyValueStoreTest, ADamagedKeyIndexIsFoundAtOpen) {
+  // Found by fuzzing: the quick check passed this store, whose key index is damaged, and then
+  // every write failed and every value read as absent.
+  const auto file = dataDir() / "found" / "settings.db";
+  std::filesystem::create_directories(file.parent_path());
+  std::filesystem::copy_file(KRASP_SOURCE_DIR "/tests/fuzz/regressions/settings_store/damaged-key-index.db", file);
+  KeyValueStore::open(file);
+  EXPECT_TRUE(KeyValueStore::takeDamageNotice());
+  EXPECT_EQ(KeyValueStore::GetString("IDIOMA", ""), "ca") << "read from the table itself";
+  KeyValueStore::SetString("IDIOMA", "fr");
+  KeyValueStore::close();
+  KeyValueStore::open(file);
+  EXPECT_EQ(KeyValueStore::GetString("IDIOMA", ""), "fr");
+  EXPECT_EQ(asides(file).size(), 1u);
+}
+
 }  // namespace

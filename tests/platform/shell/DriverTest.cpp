@@ -1,6 +1,7 @@
 #include "platform/shell/Driver.h"
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <filesystem>
 #include <functional>
@@ -9,6 +10,7 @@
 
 #include "platform/base/Debug.h"
 #include "platform/device/Application.h"
+#include "platform/device/KeyValueStore.h"
 #include "platform/device/Screen.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/SceneManager.h"
@@ -196,6 +198,24 @@ TEST_F(DriverTest, AScreenshotThatCannotBeWrittenIsAnError) {
   EXPECT_EQ(out, "error: cannot write /dev/full\nerror: cannot write " + (folder / "none" / "a.png").string() +
                      "\nerror: cannot write " + folder.string() + "\nok\n");
   EXPECT_GT(std::filesystem::file_size(folder / "a.png"), 1000u);
+}
+
+TEST_F(DriverTest, PrefSetSaysOkOnlyForAValueThatReadsBack) {
+  GameLoop loop(backend_);
+  Driver driver(loop, &backend_);
+  using Lines = std::vector<std::string>;
+  EXPECT_EQ(driver.execute("pref set coins int 5"), Lines{"ok"});
+  // Another program holds the store's write lock past the wait: the write fails.
+  sqlite3* holder = nullptr;
+  ASSERT_EQ(sqlite3_open(KeyValueStore::path().c_str(), &holder), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(holder, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+  EXPECT_EQ(driver.execute("pref set coins int 6"), Lines{"error: could not store coins"});
+  EXPECT_EQ(driver.execute("pref set lang text ca"), Lines{"error: could not store lang"});
+  EXPECT_EQ(driver.execute("pref get coins"), Lines{"5"});
+  sqlite3_exec(holder, "COMMIT", nullptr, nullptr, nullptr);
+  sqlite3_close(holder);
+  EXPECT_EQ(driver.execute("pref set coins int 6"), Lines{"ok"});
+  EXPECT_EQ(driver.execute("pref get coins"), Lines{"6"});
 }
 
 TEST_F(DriverTest, InputCommandsRunAFrameThatSeesTheKey) {
