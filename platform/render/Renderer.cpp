@@ -109,6 +109,7 @@ struct Renderer::Impl {
   void fill(const SDL_FRect& rect, Color color);
   void drawImage(const Image& image, const SDL_FRect& rect, Color tint);
   bool drawPicture(const std::string& name, const SDL_FRect& rect, bool preserveAspect, Color tint);
+  bool drawTexture(const Sprite& sprite, const SDL_FRect& rect, bool preserveAspect, Color tint);
   const Picture& picture(const std::string& name);
   void drawText(const Text& text, const Rect& world, const SDL_FRect& rect);
   const TextureCache::Entry* textTexture(const std::string& text, bool bold, int size, int wrapWidth, int align);
@@ -205,8 +206,51 @@ void Renderer::Impl::fill(const SDL_FRect& rect, Color color) {
 
 void Renderer::Impl::drawImage(const Image& image, const SDL_FRect& rect, Color tint) {
   if (tint.a <= 0 || rect.w <= 0 || rect.h <= 0) return;
-  if (!image.sprite.name.empty() && drawPicture(image.sprite.name, rect, image.preserveAspect, tint)) return;
+  if (image.sprite.texture && drawTexture(image.sprite, rect, image.preserveAspect, tint)) return;
+  if (!image.sprite.texture && !image.sprite.name.empty() &&
+      drawPicture(image.sprite.name, rect, image.preserveAspect, tint)) {
+    return;
+  }
   fill(rect, tint);
+}
+
+bool Renderer::Impl::drawTexture(const Sprite& sprite, const SDL_FRect& rect, bool preserveAspect, Color tint) {
+  const Texture2D& texture = *sprite.texture;
+  // The sprite's rectangle, origin at the lower left, clamped into the texture.
+  const int left = std::clamp(static_cast<int>(std::lround(sprite.rect.x)), 0, texture.width());
+  const int bottom = std::clamp(static_cast<int>(std::lround(sprite.rect.y)), 0, texture.height());
+  const int right = std::clamp(static_cast<int>(std::lround(sprite.rect.x + sprite.rect.width)), left, texture.width());
+  const int top = std::clamp(static_cast<int>(std::lround(sprite.rect.y + sprite.rect.height)), bottom, texture.height());
+  SDL_Rect source{left, texture.height() - top, right - left, top - bottom};
+  if (source.w <= 0 || source.h <= 0) return false;
+
+  key.assign("texture:").append(std::to_string(texture.id())).append(":").append(std::to_string(texture.revision()));
+  const TextureCache::Entry* entry = textures.find(key);
+  if (!entry) {
+    const auto& pixels = texture.pixels();
+    SurfacePtr surface(SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(pixels.data()), texture.width(),
+                                                          texture.height(), 32, texture.width() * 4,
+                                                          SDL_PIXELFORMAT_RGBA32),
+                       SDL_FreeSurface);
+    entry = textures.insert(key, surface.get());
+  }
+  if (!entry->texture) return false;
+  SDL_SetTextureScaleMode(entry->texture, texture.filterMode == Texture2D::FilterMode::Point ? SDL_ScaleModeNearest
+                                                                                             : SDL_ScaleModeLinear);
+  SDL_FRect area = rect;
+  if (preserveAspect) {
+    float scale = std::min(rect.w / static_cast<float>(source.w), rect.h / static_cast<float>(source.h));
+    area.w = static_cast<float>(source.w) * scale;
+    area.h = static_cast<float>(source.h) * scale;
+    area.x = rect.x + (rect.w - area.w) / 2;
+    area.y = rect.y + (rect.h - area.h) / 2;
+  }
+  SDL_Rect pixels = snapped(area);
+  if (pixels.w <= 0 || pixels.h <= 0) return true;
+  SDL_SetTextureColorMod(entry->texture, channel(tint.r), channel(tint.g), channel(tint.b));
+  SDL_SetTextureAlphaMod(entry->texture, channel(tint.a));
+  SDL_RenderCopy(target, entry->texture, &source, &pixels);
+  return true;
 }
 
 const Renderer::Impl::Picture& Renderer::Impl::picture(const std::string& name) {

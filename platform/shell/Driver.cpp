@@ -240,6 +240,9 @@ void Driver::addBuiltins() {
     if (auto failed = target(args, object)) return *failed;
     auto* image = object->GetComponent<Image>();
     if (!image) return Answer::error("no image on " + args[0]);
+    if (const auto& texture = image->sprite.texture) {
+      return Answer::line("texture " + std::to_string(texture->width()) + "x" + std::to_string(texture->height()));
+    }
     return Answer::line(image->sprite.name);
   });
   addCommand("pos", [target](const auto& args) {
