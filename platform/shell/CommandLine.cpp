@@ -106,7 +106,7 @@ std::string CommandLine::usage() {
          "  --fullscreen      fill the screen\n"
          "  --mute            no sound or speech\n"
          "  --version         print the version and exit\n"
-         "  --help            print this help and exit\n";
+         "  -h, --help        print this help and exit\n";
 }
 
 Application::Config CommandLine::toConfig() const {
