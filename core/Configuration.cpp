@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include "ads/IphoneId.h"
 #include "core/AppParams.h"
 #include "platform/base/Debug.h"
 #include "platform/device/PackageFile.h"
@@ -47,6 +48,7 @@ void Configuration::load(const std::optional<std::filesystem::path>& overlay) {
   now.loaded = true;
   AppParams::configure();
   GPSID::configure();
+  IphoneId::configure();
 }
 
 const std::string& Configuration::get(const std::string& key) {

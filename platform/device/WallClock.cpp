@@ -81,11 +81,16 @@ void WallClock::advance(std::chrono::duration<double> seconds) {
   anchorLocked(s, currentLocked(s) + duration_cast<system_clock::duration>(seconds));
 }
 
-void WallClock::hold(bool held) {
+void WallClock::hold(std::optional<TimePoint> time) {
   State& s = state();
   std::lock_guard<std::mutex> lock(s.mutex);
-  anchorLocked(s, currentLocked(s));
-  s.held = held;
+  if (!time) {
+    s.overridden = false;
+    s.held = false;
+    return;
+  }
+  anchorLocked(s, *time);
+  s.held = true;
 }
 
 void WallClock::reset() {
@@ -93,6 +98,19 @@ void WallClock::reset() {
   std::lock_guard<std::mutex> lock(s.mutex);
   s.overridden = false;
   s.held = false;
+}
+
+std::string WallClock::formatLocal(TimePoint time, const char* format) {
+  std::time_t seconds = system_clock::to_time_t(time);
+  std::tm local{};
+  localtime_r(&seconds, &local);
+  char buffer[128];
+  std::size_t written = std::strftime(buffer, sizeof buffer, format, &local);
+  return std::string(buffer, written);
+}
+
+long long WallClock::toUnixSeconds(TimePoint time) {
+  return std::chrono::duration_cast<std::chrono::seconds>(time.time_since_epoch()).count();
 }
 
 std::optional<WallClock::TimePoint> WallClock::parse(const std::string& text) {

@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstring>
 #include <string>
@@ -62,44 +63,111 @@ bool jpegSize(const std::uint8_t* bytes, std::size_t size, unsigned& width, unsi
   return false;
 }
 
-/// SDL write-only stream into a byte vector.
-struct VectorStream {
-  static size_t write(SDL_RWops* stream, const void* data, size_t size, size_t count) {
-    auto* out = static_cast<std::vector<std::uint8_t>*>(stream->hidden.unknown.data1);
-    const auto* from = static_cast<const std::uint8_t*>(data);
-    out->insert(out->end(), from, from + size * count);
+Texture2D::ScreenReader& screenReader() {
+  static Texture2D::ScreenReader reader;
+  return reader;
+}
+
+/// An SDL stream that appends what is written to a string.
+SDL_RWops* appendingStream(std::string& out) {
+  SDL_RWops* stream = SDL_AllocRW();
+  if (!stream) return nullptr;
+  stream->type = SDL_RWOPS_UNKNOWN;
+  stream->hidden.unknown.data1 = &out;
+  stream->size = [](SDL_RWops* self) -> Sint64 {
+    return static_cast<Sint64>(static_cast<std::string*>(self->hidden.unknown.data1)->size());
+  };
+  stream->seek = [](SDL_RWops* self, Sint64, int) -> Sint64 {
+    return static_cast<Sint64>(static_cast<std::string*>(self->hidden.unknown.data1)->size());
+  };
+  stream->read = [](SDL_RWops*, void*, size_t, size_t) -> size_t { return 0; };
+  stream->write = [](SDL_RWops* self, const void* data, size_t size, size_t count) -> size_t {
+    static_cast<std::string*>(self->hidden.unknown.data1)->append(static_cast<const char*>(data), size * count);
     return count;
-  }
-  static Sint64 size(SDL_RWops* stream) {
-    return static_cast<Sint64>(static_cast<std::vector<std::uint8_t>*>(stream->hidden.unknown.data1)->size());
-  }
-  static Sint64 seek(SDL_RWops* stream, Sint64 offset, int whence) {
-    // Only telling the position is supported; the encoder writes straight through.
-    if (offset == 0 && (whence == RW_SEEK_CUR || whence == RW_SEEK_END)) return size(stream);
-    return -1;
-  }
-  static size_t read(SDL_RWops*, void*, size_t, size_t) { return 0; }
-  static int close(SDL_RWops* stream) {
-    SDL_FreeRW(stream);
+  };
+  stream->close = [](SDL_RWops* self) -> int {
+    SDL_FreeRW(self);
     return 0;
-  }
-};
+  };
+  return stream;
+}
+
+Uint32 sdlFormat(Texture2D::Format format) {
+  return format == Texture2D::Format::RGB24 ? SDL_PIXELFORMAT_RGB24 : SDL_PIXELFORMAT_RGBA32;
+}
 
 }  // namespace
 
-Texture2D::Texture2D(int width, int height) : width_(width), height_(height), id_(nextId()) {}
+Texture2D::Texture2D(int width, int height, Format format)
+    : width_(std::max(0, width)), height_(std::max(0, height)), format_(format), id_(nextId()) {}
+
+Texture2D::Texture2D(const Texture2D& other)
+    : filterMode(other.filterMode), width_(other.width_), height_(other.height_), format_(other.format_),
+      pixels_(other.pixels_), revision_(other.revision_), id_(nextId()) {}
+
+Texture2D& Texture2D::operator=(const Texture2D& other) {
+  if (this != &other) {
+    filterMode = other.filterMode;
+    width_ = other.width_;
+    height_ = other.height_;
+    format_ = other.format_;
+    pixels_ = other.pixels_;
+    ++revision_;
+  }
+  return *this;
+}
+
+Texture2D::Texture2D(Texture2D&& other) noexcept
+    : filterMode(other.filterMode), width_(other.width_), height_(other.height_), format_(other.format_),
+      pixels_(std::move(other.pixels_)), revision_(other.revision_), id_(nextId()) {}
+
+Texture2D& Texture2D::operator=(Texture2D&& other) noexcept {
+  if (this != &other) {
+    filterMode = other.filterMode;
+    width_ = other.width_;
+    height_ = other.height_;
+    format_ = other.format_;
+    pixels_ = std::move(other.pixels_);
+    ++revision_;
+  }
+  return *this;
+}
 
 std::shared_ptr<Texture2D> Texture2D::Create(int width, int height) {
   if (width < 1 || height < 1 || width > kMaxSide || height > kMaxSide) return nullptr;
-  return std::shared_ptr<Texture2D>(new Texture2D(width, height));
+  return std::make_shared<Texture2D>(width, height, Format::RGBA32);
 }
 
 const std::vector<std::uint8_t>& Texture2D::pixels() const {
-  // A texture made for a header's size may be replaced by the decoded picture before it is
-  // ever drawn; its transparent pixels are only made when they are asked for.
-  const std::size_t bytes = static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_) * 4;
+  const std::size_t bytes = static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_) *
+                            static_cast<std::size_t>(bytesPerPixel());
   if (pixels_.size() != bytes) pixels_.assign(bytes, 0);
   return pixels_;
+}
+
+std::vector<std::uint8_t>& Texture2D::pixels() {
+  static_cast<const Texture2D&>(*this).pixels();
+  ++revision_;
+  return pixels_;
+}
+
+bool Texture2D::ReadPixels() {
+  if (!screenReader()) return false;
+  std::optional<Texture2D> screen = screenReader()();
+  if (!screen) return false;
+  std::vector<std::uint8_t>& into = pixels();
+  const std::vector<std::uint8_t>& from = screen->pixels();
+  // Both pictures are stored from the top; the rectangle starts at the bottom-left corner.
+  const int rows = std::min(height_, screen->height_);
+  const int columns = std::min(width_, screen->width_);
+  const int fromPitch = screen->width_ * screen->bytesPerPixel(), intoPitch = width_ * bytesPerPixel();
+  for (int row = 0; row < rows; ++row) {
+    const std::size_t source = static_cast<std::size_t>(screen->height_ - 1 - row) * static_cast<std::size_t>(fromPitch);
+    const std::size_t target = static_cast<std::size_t>(height_ - 1 - row) * static_cast<std::size_t>(intoPitch);
+    SDL_ConvertPixels(columns, 1, sdlFormat(screen->format_), from.data() + source, fromPitch, sdlFormat(format_),
+                      into.data() + target, intoPitch);
+  }
+  return true;
 }
 
 bool Texture2D::LoadImage(const std::uint8_t* bytes, std::size_t size) {
@@ -139,35 +207,32 @@ bool Texture2D::LoadImage(const std::uint8_t* bytes, std::size_t size) {
   SDL_UnlockSurface(rgba.get());
   width_ = rgba->w;
   height_ = rgba->h;
+  format_ = Format::RGBA32;
   pixels_ = std::move(copy);
   ++revision_;
   return true;
 }
 
-std::vector<std::uint8_t> Texture2D::EncodeToPNG() const {
+std::optional<std::string> Texture2D::EncodeToPNG() const {
+  if (width_ == 0 || height_ == 0) return std::nullopt;
   const auto& data = pixels();
-  SurfacePtr surface(SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(data.data()), width_, height_, 32,
-                                                        width_ * 4, SDL_PIXELFORMAT_RGBA32),
+  SurfacePtr surface(SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(data.data()), width_, height_,
+                                                        bytesPerPixel() * 8, width_ * bytesPerPixel(),
+                                                        sdlFormat(format_)),
                      SDL_FreeSurface);
   if (!surface) {
-    Debug::LogError(std::string("Cannot encode a picture: ") + SDL_GetError());
-    return {};
+    Debug::LogError(std::string("Cannot encode the picture: ") + SDL_GetError());
+    return std::nullopt;
   }
-  std::vector<std::uint8_t> out;
-  SDL_RWops* stream = SDL_AllocRW();
-  if (!stream) return {};
-  stream->type = SDL_RWOPS_UNKNOWN;
-  stream->size = VectorStream::size;
-  stream->seek = VectorStream::seek;
-  stream->read = VectorStream::read;
-  stream->write = VectorStream::write;
-  stream->close = VectorStream::close;
-  stream->hidden.unknown.data1 = &out;
-  if (IMG_SavePNG_RW(surface.get(), stream, 1) != 0) {
-    Debug::LogError(std::string("Cannot encode a picture as PNG: ") + IMG_GetError());
-    return {};
+  std::string png;
+  SDL_RWops* stream = appendingStream(png);
+  if (!stream || IMG_SavePNG_RW(surface.get(), stream, 1) != 0) {
+    Debug::LogError(std::string("Cannot encode the picture: ") + IMG_GetError());
+    return std::nullopt;
   }
-  return out;
+  return png;
 }
+
+void Texture2D::setScreenReader(ScreenReader reader) { screenReader() = std::move(reader); }
 
 }  // namespace engine

@@ -4,6 +4,10 @@
 
 namespace engine {
 
+HeadlessBackend::HeadlessBackend() { Texture2D::setScreenReader([] { return Renderer::renderToPicture(); }); }
+
+HeadlessBackend::~HeadlessBackend() { Texture2D::setScreenReader(nullptr); }
+
 bool HeadlessBackend::screenshot(const std::filesystem::path& file) { return Renderer::renderToPng(file); }
 
 }  // namespace engine

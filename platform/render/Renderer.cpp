@@ -228,9 +228,11 @@ bool Renderer::Impl::drawTexture(const Sprite& sprite, const SDL_FRect& rect, bo
   const TextureCache::Entry* entry = textures.find(key);
   if (!entry) {
     const auto& pixels = texture.pixels();
+    const bool opaque = texture.format() == Texture2D::Format::RGB24;
     SurfacePtr surface(SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(pixels.data()), texture.width(),
-                                                          texture.height(), 32, texture.width() * 4,
-                                                          SDL_PIXELFORMAT_RGBA32),
+                                                          texture.height(), texture.bytesPerPixel() * 8,
+                                                          texture.width() * texture.bytesPerPixel(),
+                                                          opaque ? SDL_PIXELFORMAT_RGB24 : SDL_PIXELFORMAT_RGBA32),
                        SDL_FreeSurface);
     entry = textures.insert(key, surface.get());
   }
@@ -353,17 +355,20 @@ Renderer::~Renderer() = default;
 
 void Renderer::draw() { impl_->draw(); }
 
-bool Renderer::renderToPng(const std::filesystem::path& file) {
+namespace {
+
+/// The current state drawn offscreen by the software renderer into a fresh RGBA surface.
+SurfacePtr renderOffscreen() {
   const int width = Screen::width(), height = Screen::height();
   SurfacePtr surface(SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32), SDL_FreeSurface);
   if (!surface) {
     Debug::LogError(std::string("Cannot make a picture for the screenshot: ") + SDL_GetError());
-    return false;
+    return surface;
   }
   SDL_Renderer* software = SDL_CreateSoftwareRenderer(surface.get());
   if (!software) {
     Debug::LogError(std::string("Cannot draw the screenshot: ") + SDL_GetError());
-    return false;
+    return SurfacePtr(nullptr, SDL_FreeSurface);
   }
   {
     Renderer renderer(software);
@@ -371,11 +376,31 @@ bool Renderer::renderToPng(const std::filesystem::path& file) {
     SDL_RenderFlush(software);
   }
   SDL_DestroyRenderer(software);
+  return surface;
+}
+
+}  // namespace
+
+bool Renderer::renderToPng(const std::filesystem::path& file) {
+  SurfacePtr surface = renderOffscreen();
+  if (!surface) return false;
   if (IMG_SavePNG(surface.get(), file.c_str()) != 0) {
     Debug::LogError("Cannot save the screenshot " + file.string() + ": " + IMG_GetError());
     return false;
   }
   return true;
+}
+
+std::optional<Texture2D> Renderer::renderToPicture() {
+  SurfacePtr surface = renderOffscreen();
+  if (!surface) return std::nullopt;
+  Texture2D picture(surface->w, surface->h);
+  if (SDL_ConvertPixels(surface->w, surface->h, surface->format->format, surface->pixels, surface->pitch,
+                        SDL_PIXELFORMAT_RGB24, picture.pixels().data(), surface->w * 3) != 0) {
+    Debug::LogError(std::string("Cannot read the drawn picture: ") + SDL_GetError());
+    return std::nullopt;
+  }
+  return picture;
 }
 
 }  // namespace engine

@@ -7,6 +7,7 @@
 #include <cctype>
 #include <chrono>
 #include <cmath>
+#include <fstream>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -19,6 +20,7 @@
 #include "platform/device/Screen.h"
 #include "platform/engine/CanvasSpace.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/Texture2D.h"
 #include "platform/engine/GameObject.h"
 #include "platform/media/Audio.h"
 #include "platform/media/AudioDevice.h"
@@ -373,6 +375,7 @@ WindowBackend::WindowBackend(int width, int height, bool fullscreen) : impl_(std
   impl_->setIcon();
   impl_->updateScreenSize();
   impl_->renderer = std::make_unique<Renderer>(impl_->sdlRenderer);
+  Texture2D::setScreenReader([this] { return readPicture(); });
   if (AudioDevice::open()) {
     impl_->sound = std::make_unique<SoundPlayer>();
     impl_->sound->install();
@@ -380,6 +383,7 @@ WindowBackend::WindowBackend(int width, int height, bool fullscreen) : impl_(std
 }
 
 WindowBackend::~WindowBackend() {
+  Texture2D::setScreenReader(nullptr);
   impl_->close();
   SDL_QuitSubSystem(kSubsystems);
 }
@@ -425,18 +429,25 @@ double WindowBackend::nextFrame() {
   return std::clamp(elapsed, 0.0, kLongestFrame);
 }
 
-bool WindowBackend::screenshot(const std::filesystem::path& file) {
+std::optional<Texture2D> WindowBackend::readPicture() {
   impl_->renderer->draw();
   int width = 0, height = 0;
-  if (SDL_GetRendererOutputSize(impl_->sdlRenderer, &width, &height) != 0) return false;
-  SurfacePtr surface(SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGB888), SDL_FreeSurface);
-  if (!surface ||
-      SDL_RenderReadPixels(impl_->sdlRenderer, nullptr, SDL_PIXELFORMAT_RGB888, surface->pixels, surface->pitch) != 0) {
+  if (SDL_GetRendererOutputSize(impl_->sdlRenderer, &width, &height) != 0) return std::nullopt;
+  Texture2D picture(width, height);
+  if (SDL_RenderReadPixels(impl_->sdlRenderer, nullptr, SDL_PIXELFORMAT_RGB24, picture.pixels().data(), width * 3) != 0) {
     Debug::LogError(std::string("Cannot read the window's picture: ") + SDL_GetError());
-    return false;
+    return std::nullopt;
   }
-  if (IMG_SavePNG(surface.get(), file.c_str()) != 0) {
-    Debug::LogError("Cannot save the screenshot " + file.string() + ": " + IMG_GetError());
+  return picture;
+}
+
+bool WindowBackend::screenshot(const std::filesystem::path& file) {
+  std::optional<Texture2D> picture = readPicture();
+  if (!picture) return false;
+  std::optional<std::string> png = picture->EncodeToPNG();
+  std::ofstream out(file, std::ios::binary | std::ios::trunc);
+  if (!png || !out.write(png->data(), static_cast<std::streamsize>(png->size())) || !out.flush()) {
+    Debug::LogError("Cannot save the screenshot " + file.string());
     return false;
   }
   return true;

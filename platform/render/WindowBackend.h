@@ -2,7 +2,9 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 
+#include "platform/engine/Texture2D.h"
 #include "platform/render/Backend.h"
 
 struct SDL_Window;
@@ -40,6 +42,9 @@ class WindowBackend : public Backend {
   std::uint64_t drawnFrames() const;
 
  private:
+  /// Draws the current state and reads the window's pixels back.
+  std::optional<Texture2D> readPicture();
+
   struct Impl;
   std::unique_ptr<Impl> impl_;
 };

@@ -21,8 +21,8 @@ SurfacePtr halves(int width, int height, SDL_Color left, SDL_Color right) {
 
 /// Encodes through a growing memory stream of SDL's own.
 template <class Save>
-std::vector<std::uint8_t> encoded(SDL_Surface* surface, Save save) {
-  std::vector<std::uint8_t> buffer(16 * 1024 * 1024);
+std::string encoded(SDL_Surface* surface, Save save) {
+  std::string buffer(16 * 1024 * 1024, '\0');
   SDL_RWops* stream = SDL_RWFromMem(buffer.data(), static_cast<int>(buffer.size()));
   if (!stream || save(surface, stream) != 0) throw std::runtime_error(IMG_GetError());
   const Sint64 size = SDL_RWtell(stream);
@@ -31,29 +31,29 @@ std::vector<std::uint8_t> encoded(SDL_Surface* surface, Save save) {
   return buffer;
 }
 
-void put32(std::vector<std::uint8_t>& out, std::uint32_t value) {
-  for (int shift = 24; shift >= 0; shift -= 8) out.push_back(static_cast<std::uint8_t>(value >> shift));
+void put32(std::string& out, std::uint32_t value) {
+  for (int shift = 24; shift >= 0; shift -= 8) out.push_back(static_cast<char>(value >> shift));
 }
 
 }  // namespace
 
-std::vector<std::uint8_t> png(int width, int height, SDL_Color left, SDL_Color right) {
+std::string png(int width, int height, SDL_Color left, SDL_Color right) {
   SurfacePtr surface = halves(width, height, left, right);
   return encoded(surface.get(), [](SDL_Surface* s, SDL_RWops* rw) { return IMG_SavePNG_RW(s, rw, 0); });
 }
 
-std::vector<std::uint8_t> jpeg(int width, int height, SDL_Color left, SDL_Color right) {
+std::string jpeg(int width, int height, SDL_Color left, SDL_Color right) {
   SurfacePtr surface = halves(width, height, left, right);
   return encoded(surface.get(), [](SDL_Surface* s, SDL_RWops* rw) { return IMG_SaveJPG_RW(s, rw, 0, 95); });
 }
 
-std::vector<std::uint8_t> pngHeaderOnly(std::uint32_t width, std::uint32_t height) {
-  std::vector<std::uint8_t> out = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+std::string pngHeaderOnly(std::uint32_t width, std::uint32_t height) {
+  std::string out = "\x89PNG\r\n\x1a\n";
   put32(out, 13);
-  for (char c : std::string("IHDR")) out.push_back(static_cast<std::uint8_t>(c));
+  out += "IHDR";
   put32(out, width);
   put32(out, height);
-  for (std::uint8_t b : {8, 6, 0, 0, 0}) out.push_back(b);  // 8-bit RGBA
+  out += std::string("\x08\x06\x00\x00\x00", 5);  // 8-bit RGBA
   put32(out, 0);                                            // a checksum left wrong: no decoder gets further
   return out;
 }

@@ -54,14 +54,15 @@ TEST(WallClockTest, RunsOnFromTheMomentItIsSetTo) {
 }
 
 TEST(WallClockTest, AdvancesBothWaysAndHolds) {
-  WallClock::hold(true);
-  WallClock::set(*WallClock::parse("2027-01-01T00:00:00Z"));
+  WallClock::hold(*WallClock::parse("2027-01-01T00:00:00Z"));
   WallClock::advance(std::chrono::duration<double>(2 * 86400 + 0.5));
   EXPECT_EQ(WallClock::format(WallClock::now()), "2027-01-03T00:00:00Z");
   WallClock::advance(std::chrono::duration<double>(-3 * 86400));
   EXPECT_EQ(WallClock::format(WallClock::now()), "2026-12-31T00:00:00Z");
   std::this_thread::sleep_for(5ms);
   EXPECT_EQ(WallClock::now(), *WallClock::parse("2026-12-31T00:00:00Z") + 500ms) << "a held clock stands still";
+  WallClock::hold(std::nullopt);
+  EXPECT_LT(std::chrono::abs(WallClock::now() - std::chrono::system_clock::now()), 5s) << "released: the system's";
 }
 
 TEST(WallClockTest, LocalDateFollowsTheTimeZone) {

@@ -34,6 +34,12 @@ TEST(Texture2DTest, MadeTransparentWithinThePlatformsSizes) {
     EXPECT_FALSE(Texture2D::Create(w, h)) << w << " x " << h;
   }
   EXPECT_TRUE(Texture2D::Create(Texture2D::kMaxSide, 1));
+
+  Texture2D screen(3, 2);
+  EXPECT_EQ(screen.format(), Texture2D::Format::RGB24);
+  EXPECT_EQ(screen.pixels().size(), 3u * 2 * 3) << "a screen picture has no alpha";
+  Texture2D copy = screen;
+  EXPECT_NE(copy.id(), screen.id()) << "a copy is drawn from its own pixels";
 }
 
 TEST(Texture2DTest, LoadsPngAndJpegTakingTheirSize) {
@@ -59,15 +65,14 @@ TEST(Texture2DTest, RefusesWhatIsNotAWholePictureAndStaysAsItWas) {
   truncated.resize(good.size() / 2);
   auto jpegCut = testpictures::jpeg(64, 64, kRed, kBlue);
   jpegCut.resize(20);
-  const std::string text = "this is not a picture";
-  const std::vector<std::pair<const char*, std::vector<std::uint8_t>>> bad = {
-      {"empty", {}},
-      {"text", {text.begin(), text.end()}},
+  const std::vector<std::pair<const char*, std::string>> bad = {
+      {"empty", ""},
+      {"text", "this is not a picture"},
       {"truncated png", truncated},
       {"png header claiming 70000 pixels", testpictures::pngHeaderOnly(70000, 200)},
       {"png header claiming 4096 x 4096 with no data", testpictures::pngHeaderOnly(4096, 4096)},
       {"jpeg cut before its frame header", jpegCut},
-      {"bmp", {'B', 'M', 0, 0, 0, 0, 0, 0, 0, 0, 54, 0, 0, 0}},
+      {"bmp", std::string("BM\0\0\0\0\0\0\0\0\x36\0\0\0", 14)},
   };
   for (const auto& [what, bytes] : bad) {
     auto texture = Texture2D::Create(3, 2);
@@ -82,13 +87,12 @@ TEST(Texture2DTest, RefusesWhatIsNotAWholePictureAndStaysAsItWas) {
 TEST(Texture2DTest, EncodesToPngThatDecodesToTheSamePixels) {
   auto texture = Texture2D::Create(1, 1);
   ASSERT_TRUE(texture->LoadImage(testpictures::jpeg(50, 20, kRed, kBlue)));
-  const std::vector<std::uint8_t> png = texture->EncodeToPNG();
-  ASSERT_GT(png.size(), 24u);
-  EXPECT_EQ(png[1], 'P');
-  EXPECT_EQ(png[2], 'N');
-  EXPECT_EQ(png[3], 'G');
+  const std::optional<std::string> png = texture->EncodeToPNG();
+  ASSERT_TRUE(png);
+  ASSERT_GT(png->size(), 24u);
+  EXPECT_EQ(png->substr(1, 3), "PNG");
   auto again = Texture2D::Create(1, 1);
-  ASSERT_TRUE(again->LoadImage(png));
+  ASSERT_TRUE(again->LoadImage(*png));
   EXPECT_EQ(again->width(), 50);
   EXPECT_EQ(again->height(), 20);
   EXPECT_EQ(again->pixels(), texture->pixels()) << "PNG is lossless";

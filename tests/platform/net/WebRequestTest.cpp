@@ -263,11 +263,10 @@ TEST_F(WebRequestTest, ReadsFilesOfTheAppPackage) {
 }
 
 TEST_F(WebRequestTest, ImageRequestsDecodePicturesOnly) {
-  server_.route("/photo.jpg", Reply::whole(200, testpictures::asText(testpictures::jpeg(64, 32, {255, 0, 0, 255},
-                                                                                           {0, 0, 255, 255})),
+  server_.route("/photo.jpg", Reply::whole(200, testpictures::jpeg(64, 32, {255, 0, 0, 255}, {0, 0, 255, 255}),
                                            "image/jpeg"));
   server_.route("/logo.png",
-                Reply::whole(200, testpictures::asText(testpictures::png(30, 20, {0, 255, 0, 255})), "image/png"));
+                Reply::whole(200, testpictures::png(30, 20, {0, 255, 0, 255}), "image/png"));
   server_.route("/page", Reply::whole(200, "<html>not a picture</html>", "text/html"));
   server_.route("/gone.png", Reply::whole(404, "no"));
   auto jpeg = fetch(WebRequest::GetTexture(server_.url("/photo.jpg")));

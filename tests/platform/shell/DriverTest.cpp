@@ -177,7 +177,7 @@ TEST_F(DriverTest, LoadReplacesTheSceneAndLogListsLinesSinceLastTime) {
 }
 
 TEST_F(DriverTest, ClockIsSetAndMovedFromTheScript) {
-  WallClock::hold(true);  // the answers name whole seconds; a held clock cannot tick between lines
+  WallClock::hold(WallClock::now());  // the answers name whole seconds; a held clock cannot tick between lines
   std::string out = run(
       "clock set 2027-01-01T00:00:00Z\n"
       "clock\n"
