@@ -7,6 +7,7 @@
 #include "platform/base/Debug.h"
 #include "platform/device/PackageFile.h"
 #include "platform/device/SettingsFile.h"
+#include "promotion/DialogNotification.h"
 #include "services/GPSID.h"
 
 namespace {
@@ -49,6 +50,7 @@ void Configuration::load(const std::optional<std::filesystem::path>& overlay) {
   AppParams::configure();
   GPSID::configure();
   IphoneId::configure();
+  DialogNotification::configure();
 }
 
 const std::string& Configuration::get(const std::string& key) {

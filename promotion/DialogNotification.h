@@ -91,8 +91,8 @@ class DialogNotification : public engine::Component {
 
   /// Builds and shows the dialog for one notification. Throws std::out_of_range for a type-7
   /// message without a second piece (after `shaMostrat` has been set).
-  void create(int MESSAGE_TYPE, const std::string& missatge, const std::string& package,
-              const std::string& message_id, const std::string& image, const std::string& url);
+  void create(int MESSAGE_TYPE, const std::string& missatge, const std::string& package, const std::string& message_id,
+              const std::string& image, const std::string& url);
   /// The timed sequence that downloads the picture of record field 4 and stores it, as Base64
   /// PNG text, in field 5 of the record.
   engine::Sequence downloadImage(std::vector<std::string> info);

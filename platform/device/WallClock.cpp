@@ -115,8 +115,8 @@ long long WallClock::toUnixSeconds(TimePoint time) {
 
 std::optional<WallClock::TimePoint> WallClock::parse(const std::string& text) {
   // 2027-01-01T00:00:00Z
-  if (text.size() != 20 || text[4] != '-' || text[7] != '-' || text[10] != 'T' || text[13] != ':' ||
-      text[16] != ':' || text[19] != 'Z') {
+  if (text.size() != 20 || text[4] != '-' || text[7] != '-' || text[10] != 'T' || text[13] != ':' || text[16] != ':' ||
+      text[19] != 'Z') {
     return std::nullopt;
   }
   int year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0;

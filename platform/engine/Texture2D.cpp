@@ -102,8 +102,13 @@ Texture2D::Texture2D(int width, int height, Format format)
     : width_(std::max(0, width)), height_(std::max(0, height)), format_(format), id_(nextId()) {}
 
 Texture2D::Texture2D(const Texture2D& other)
-    : filterMode(other.filterMode), width_(other.width_), height_(other.height_), format_(other.format_),
-      pixels_(other.pixels_), revision_(other.revision_), id_(nextId()) {}
+    : filterMode(other.filterMode),
+      width_(other.width_),
+      height_(other.height_),
+      format_(other.format_),
+      pixels_(other.pixels_),
+      revision_(other.revision_),
+      id_(nextId()) {}
 
 Texture2D& Texture2D::operator=(const Texture2D& other) {
   if (this != &other) {
@@ -118,8 +123,13 @@ Texture2D& Texture2D::operator=(const Texture2D& other) {
 }
 
 Texture2D::Texture2D(Texture2D&& other) noexcept
-    : filterMode(other.filterMode), width_(other.width_), height_(other.height_), format_(other.format_),
-      pixels_(std::move(other.pixels_)), revision_(other.revision_), id_(nextId()) {}
+    : filterMode(other.filterMode),
+      width_(other.width_),
+      height_(other.height_),
+      format_(other.format_),
+      pixels_(std::move(other.pixels_)),
+      revision_(other.revision_),
+      id_(nextId()) {}
 
 Texture2D& Texture2D::operator=(Texture2D&& other) noexcept {
   if (this != &other) {
@@ -139,8 +149,8 @@ std::shared_ptr<Texture2D> Texture2D::Create(int width, int height) {
 }
 
 const std::vector<std::uint8_t>& Texture2D::pixels() const {
-  const std::size_t bytes = static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_) *
-                            static_cast<std::size_t>(bytesPerPixel());
+  const std::size_t bytes =
+      static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_) * static_cast<std::size_t>(bytesPerPixel());
   if (pixels_.size() != bytes) pixels_.assign(bytes, 0);
   return pixels_;
 }
@@ -162,7 +172,8 @@ bool Texture2D::ReadPixels() {
   const int columns = std::min(width_, screen->width_);
   const int fromPitch = screen->width_ * screen->bytesPerPixel(), intoPitch = width_ * bytesPerPixel();
   for (int row = 0; row < rows; ++row) {
-    const std::size_t source = static_cast<std::size_t>(screen->height_ - 1 - row) * static_cast<std::size_t>(fromPitch);
+    const std::size_t source =
+        static_cast<std::size_t>(screen->height_ - 1 - row) * static_cast<std::size_t>(fromPitch);
     const std::size_t target = static_cast<std::size_t>(height_ - 1 - row) * static_cast<std::size_t>(intoPitch);
     SDL_ConvertPixels(columns, 1, sdlFormat(screen->format_), from.data() + source, fromPitch, sdlFormat(format_),
                       into.data() + target, intoPitch);
@@ -216,10 +227,10 @@ bool Texture2D::LoadImage(const std::uint8_t* bytes, std::size_t size) {
 std::optional<std::string> Texture2D::EncodeToPNG() const {
   if (width_ == 0 || height_ == 0) return std::nullopt;
   const auto& data = pixels();
-  SurfacePtr surface(SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(data.data()), width_, height_,
-                                                        bytesPerPixel() * 8, width_ * bytesPerPixel(),
-                                                        sdlFormat(format_)),
-                     SDL_FreeSurface);
+  SurfacePtr surface(
+      SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(data.data()), width_, height_, bytesPerPixel() * 8,
+                                         width_ * bytesPerPixel(), sdlFormat(format_)),
+      SDL_FreeSurface);
   if (!surface) {
     Debug::LogError(std::string("Cannot encode the picture: ") + SDL_GetError());
     return std::nullopt;

@@ -60,7 +60,8 @@ void fail(WebTransfer& transfer, const std::string& reason) {
 void decode(WebTransfer& transfer) {
   if (!transfer.decodeImage || transfer.outcome != WebTransfer::Outcome::Success) return;
   auto texture = Texture2D::Create(1, 1);
-  if (texture && texture->LoadImage(reinterpret_cast<const std::uint8_t*>(transfer.body.data()), transfer.body.size())) {
+  if (texture &&
+      texture->LoadImage(reinterpret_cast<const std::uint8_t*>(transfer.body.data()), transfer.body.size())) {
     transfer.texture = std::move(texture);
   } else {
     transfer.error = "the reply is not a PNG or JPEG picture";
@@ -92,9 +93,12 @@ std::string reasonOf(const Running& running, CURLcode code) {
       if (connected == 0) return "no connection within " + millis(limits.connect);
       return "not complete within " + millis(limits.total);
     }
-    case CURLE_TOO_MANY_REDIRECTS: return "more than " + std::to_string(limits.maxRedirects) + " redirects";
-    case CURLE_UNSUPPORTED_PROTOCOL: return "redirected to an address that is not http or https";
-    default: break;
+    case CURLE_TOO_MANY_REDIRECTS:
+      return "more than " + std::to_string(limits.maxRedirects) + " redirects";
+    case CURLE_UNSUPPORTED_PROTOCOL:
+      return "redirected to an address that is not http or https";
+    default:
+      break;
   }
   std::string detail = running.errorBuffer[0] ? running.errorBuffer : curl_easy_strerror(code);
   return "no connection (" + detail + ")";

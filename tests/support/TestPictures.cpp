@@ -54,7 +54,7 @@ std::string pngHeaderOnly(std::uint32_t width, std::uint32_t height) {
   put32(out, width);
   put32(out, height);
   out += std::string("\x08\x06\x00\x00\x00", 5);  // 8-bit RGBA
-  put32(out, 0);                                            // a checksum left wrong: no decoder gets further
+  put32(out, 0);                                  // a checksum left wrong: no decoder gets further
   return out;
 }
 

@@ -5,7 +5,8 @@
 #include <cstdint>
 #include <string>
 
-/// Encoded pictures made in the test (their bytes in a string, as bodies and PNG encoding hold them), for the image decoding and the promotion images.
+/// Encoded pictures made in the test (their bytes in a string, as bodies and PNG encoding hold them), for the image
+/// decoding and the promotion images.
 namespace testpictures {
 
 /// A PNG file of `width` x `height` pixels: the left half `left`, the right half `right`.

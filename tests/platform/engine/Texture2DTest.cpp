@@ -13,7 +13,8 @@ constexpr SDL_Color kRed{255, 0, 0, 255}, kBlue{0, 0, 255, 255}, kSeeThrough{0, 
 /// The RGBA of pixel (x, y), y from the top.
 SDL_Color pixel(const Texture2D& texture, int x, int y) {
   const auto& p = texture.pixels();
-  const std::size_t at = (static_cast<std::size_t>(y) * static_cast<std::size_t>(texture.width()) + static_cast<std::size_t>(x)) * 4;
+  const std::size_t at =
+      (static_cast<std::size_t>(y) * static_cast<std::size_t>(texture.width()) + static_cast<std::size_t>(x)) * 4;
   return {p[at], p[at + 1], p[at + 2], p[at + 3]};
 }
 

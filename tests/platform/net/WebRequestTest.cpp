@@ -56,8 +56,8 @@ class Fetcher : public Component {
     auto wait = request.SendWebRequest();
     sentReturned = true;
     co_await wait;
-    seen = Seen{request.result(), request.responseCode(), request.text(), request.error(), request.texture(), started,
-                Time::frameCount()};
+    seen = Seen{request.result(), request.responseCode(), request.text(), request.error(), request.texture(),
+                started,          Time::frameCount()};
   }
 };
 
@@ -263,10 +263,9 @@ TEST_F(WebRequestTest, ReadsFilesOfTheAppPackage) {
 }
 
 TEST_F(WebRequestTest, ImageRequestsDecodePicturesOnly) {
-  server_.route("/photo.jpg", Reply::whole(200, testpictures::jpeg(64, 32, {255, 0, 0, 255}, {0, 0, 255, 255}),
-                                           "image/jpeg"));
-  server_.route("/logo.png",
-                Reply::whole(200, testpictures::png(30, 20, {0, 255, 0, 255}), "image/png"));
+  server_.route("/photo.jpg",
+                Reply::whole(200, testpictures::jpeg(64, 32, {255, 0, 0, 255}, {0, 0, 255, 255}), "image/jpeg"));
+  server_.route("/logo.png", Reply::whole(200, testpictures::png(30, 20, {0, 255, 0, 255}), "image/png"));
   server_.route("/page", Reply::whole(200, "<html>not a picture</html>", "text/html"));
   server_.route("/gone.png", Reply::whole(404, "no"));
   auto jpeg = fetch(WebRequest::GetTexture(server_.url("/photo.jpg")));
