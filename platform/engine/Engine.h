@@ -9,9 +9,10 @@ class Component;
 class GameObject;
 
 /// The frame loop and the engine's order of calls. One frame runs: input, fixed steps
-/// (0.02 s of game time each; a long frame runs several), every-frame steps, the web
-/// transfers' poll, timed sequences, end-of-frame work (deferred destroys, a requested
-/// scene load). Drawing is the backend's, after the frame; it never changes game state.
+/// (0.02 s of game time each, as many as the frame advanced game time), every-frame steps,
+/// the web transfers' poll, timed sequences, end-of-frame work (deferred destroys, a
+/// requested scene load). Drawing is the backend's, after the frame; it never changes game
+/// state.
 class Engine {
  public:
   /// Loads the first scene now: the creation and becoming-active steps run at once; the
@@ -55,7 +56,7 @@ class Engine {
   static void loadScene(const std::string& name);
   static void runStarts();
   static void runLaterQueue();
-  static void runFixedSteps(double unscaledSeconds);
+  static void runFixedSteps(double gameSeconds);
   static void endOfFrame();
   static void destroyNow(GameObject& object);
   static void unloadActiveScene();
