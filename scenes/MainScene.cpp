@@ -20,7 +20,10 @@
 #include "platform/media/AudioSource.h"
 #include "platform/ui/FrameFitter.h"
 #include "platform/ui/ScrollRect.h"
+#include "promotion/ReadMoreGames.h"
+#include "scenes/DialogFrame.h"
 #include "scenes/Palette.h"
+#include "scenes/PromotionDialogs.h"
 #include "scenes/SceneKit.h"
 
 using namespace engine;
@@ -78,6 +81,14 @@ void buildMainMenu(GameObject& frame, GameControl& flow) {
 
   // The menu's wallet sits on the menu itself, which also times the menu's toasts.
   scenekit::walletPanel(menu, menu, "PanelCoins", "TextCoins", centred(330, 870, 340, 110));
+
+  // The publisher's messages: the notification decides at its creation, the rate-us prompt
+  // before its first frame, so the two never show on one start; the more-games list only
+  // goes to the debug log.
+  menu.AddComponent<ReadMoreGames>();
+  GameObject& dialogs = scenekit::dialogHolder(menu);
+  scenekit::notificationDialog(dialogs);
+  scenekit::rateUsDialog(dialogs);
 }
 
 void buildLevelSelection(GameObject& frame, GameControl& flow) {

@@ -120,11 +120,15 @@ def make_handler(messages: Messages, hang: threading.Event):
             self.send(404, b"not found\n", "text/plain")
 
         def send(self, status: int, body: bytes, kind: str):
-            self.send_response(status)
-            self.send_header("Content-Type", kind)
-            self.send_header("Content-Length", str(len(body)))
-            self.end_headers()
-            self.wfile.write(body)
+            try:
+                self.send_response(status)
+                self.send_header("Content-Type", kind)
+                self.send_header("Content-Length", str(len(body)))
+                self.end_headers()
+                self.wfile.write(body)
+            except (BrokenPipeError, ConnectionResetError):
+                # The game stopped waiting (its screen went away): nothing to answer.
+                self.close_connection = True
 
         def log_message(self, format, *args):
             sys.stderr.write("publisher: " + (format % args) + "\n")

@@ -1,0 +1,100 @@
+#include "scenes/PromotionDialogs.h"
+
+#include "platform/ui/Image.h"
+#include "platform/ui/LayoutGroup.h"
+#include "platform/ui/Text.h"
+#include "promotion/DialogNotification.h"
+#include "promotion/DialogRateUs.h"
+#include "scenes/DialogFrame.h"
+#include "scenes/Palette.h"
+
+using namespace engine;
+
+namespace scenekit {
+namespace {
+
+/// A dialog button whose label shrinks to fit: the component sets it by the message's type.
+Button& typedButton(GameObject& bar, const char* name) {
+  Button& pressable = button(bar, name, Place::at({0.5f, 0.5f}, {0, 0}, {270, 130}), "", palette::kTeal,
+                             palette::kTextOnAccent, "button", 44);
+  if (Text* caption = pressable.label()) {
+    caption->bold = true;
+    caption->bestFit = true;
+    caption->minFontSize = 24;
+  }
+  return pressable;
+}
+
+}  // namespace
+
+void notificationDialog(GameObject& holder) {
+  DialogFrame dialog = dialogFrame(holder, "DialogNotification", {940, 1280});
+  dialog.root.AddComponent<DialogNotification>();
+
+  GameObject& column = dialog.background.addChild("PanelVertical");
+  place(column, Place{{0, 0}, {1, 1}, {0, 110}, {-60, -300}, {0.5f, 0.5f}});
+  column.AddComponent<LayoutGroup>().spacing = 30;
+  GameObject& subtitle = column.addChild("PanelSubtitle");
+  place(subtitle, Place::at({0.5f, 0.5f}, {0, 0}, {860, 560}));
+  panel(subtitle, "ImageTitleMessage", Place::at({0.5f, 1}, {0, -220}, {440, 440}), Color::white())
+      .GetComponent<Image>()
+      ->preserveAspect = true;
+  Text& title = label(subtitle, "TextTitleMessage", Place::at({0.5f, 0}, {0, 50}, {860, 100}), "", 56,
+                      palette::kTextDark);
+  title.bold = true;
+  title.bestFit = true;
+  title.minFontSize = 34;
+  Text& message =
+      label(column, "TextMessage", Place::at({0.5f, 0.5f}, {0, 0}, {860, 380}), "", 46, palette::kTextDark);
+  message.bestFit = true;
+  message.minFontSize = 28;
+
+  GameObject& bar = buttonBar(dialog.background, "Buttons2", 120, 170);
+  LayoutGroup& row = bar.AddComponent<LayoutGroup>();
+  row.axis = LayoutGroup::Axis::Horizontal;
+  row.spacing = 20;
+  // The main button on the right, the dismissing ones before it.
+  typedButton(bar, "Button0");
+  typedButton(bar, "Button1");
+  typedButton(bar, "Button2");
+}
+
+void rateUsDialog(GameObject& holder) {
+  DialogFrame dialog = dialogFrame(holder, "DialogRateUs", {900, 820});
+  DialogRateUs& prompt = dialog.root.AddComponent<DialogRateUs>();
+  prompt.body = &dialog.body;
+
+  GameObject& stars = dialog.background.addChild("Stars");
+  place(stars, Place::at({0.5f, 1}, {0, -110}, {420, 120}));
+  LayoutGroup& row = stars.AddComponent<LayoutGroup>();
+  row.axis = LayoutGroup::Axis::Horizontal;
+  row.spacing = 20;
+  for (const char* name : {"Star1", "Star2", "Star3"}) {
+    panel(stars, name, Place::at({0.5f, 0.5f}, {0, 0}, {110, 110}), Color::white(), "star")
+        .GetComponent<Image>()
+        ->preserveAspect = true;
+  }
+  Text& title = translatedLabel(dialog.background, "TextTitle", Place::at({0.5f, 1}, {0, -250}, {820, 100}),
+                                "rate_title", 58, palette::kTextDark);
+  title.bold = true;
+  title.bestFit = true;
+  title.minFontSize = 36;
+  Text& message = translatedLabel(dialog.background, "TextMessage", Place::at({0.5f, 0.5f}, {0, -20}, {800, 220}),
+                                  "rate_message", 42, palette::kTextDark);
+  message.bestFit = true;
+  message.minFontSize = 28;
+
+  GameObject& bar = buttonBar(dialog.background, "Buttons", 110, 170);
+  LayoutGroup& buttons = bar.AddComponent<LayoutGroup>();
+  buttons.axis = LayoutGroup::Axis::Horizontal;
+  buttons.spacing = 30;
+  for (auto [name, tag] : {std::pair{"ButtonNoThanks", "no_thanks"}, {"ButtonRateNow", "rate_now"}}) {
+    Button& pressable = dialogButton(bar, name, Place::at({0.5f, 0.5f}, {0, 0}, {380, 130}), tag);
+    if (Text* caption = pressable.label()) {
+      caption->bestFit = true;
+      caption->minFontSize = 26;
+    }
+  }
+}
+
+}  // namespace scenekit
