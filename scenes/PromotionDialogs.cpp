@@ -39,13 +39,12 @@ void notificationDialog(GameObject& holder) {
   panel(subtitle, "ImageTitleMessage", Place::at({0.5f, 1}, {0, -220}, {440, 440}), Color::white())
       .GetComponent<Image>()
       ->preserveAspect = true;
-  Text& title = label(subtitle, "TextTitleMessage", Place::at({0.5f, 0}, {0, 50}, {860, 100}), "", 56,
-                      palette::kTextDark);
+  Text& title =
+      label(subtitle, "TextTitleMessage", Place::at({0.5f, 0}, {0, 50}, {860, 100}), "", 56, palette::kTextDark);
   title.bold = true;
   title.bestFit = true;
   title.minFontSize = 34;
-  Text& message =
-      label(column, "TextMessage", Place::at({0.5f, 0.5f}, {0, 0}, {860, 380}), "", 46, palette::kTextDark);
+  Text& message = label(column, "TextMessage", Place::at({0.5f, 0.5f}, {0, 0}, {860, 380}), "", 46, palette::kTextDark);
   message.bestFit = true;
   message.minFontSize = 28;
 
