@@ -28,23 +28,23 @@ Button& typedButton(GameObject& bar, const char* name) {
 }  // namespace
 
 void notificationDialog(GameObject& holder) {
-  DialogFrame dialog = dialogFrame(holder, "DialogNotification", {940, 1280});
+  DialogFrame dialog = dialogFrame(holder, "DialogNotification", {940, 1100});
   dialog.root.AddComponent<DialogNotification>();
 
   GameObject& column = dialog.background.addChild("PanelVertical");
-  place(column, Place{{0, 0}, {1, 1}, {0, 110}, {-60, -300}, {0.5f, 0.5f}});
+  place(column, Place{{0, 0}, {1, 1}, {0, 100}, {-60, -280}, {0.5f, 0.5f}});
   column.AddComponent<LayoutGroup>().spacing = 30;
   GameObject& subtitle = column.addChild("PanelSubtitle");
-  place(subtitle, Place::at({0.5f, 0.5f}, {0, 0}, {860, 560}));
-  panel(subtitle, "ImageTitleMessage", Place::at({0.5f, 1}, {0, -220}, {440, 440}), Color::white())
+  place(subtitle, Place::at({0.5f, 0.5f}, {0, 0}, {860, 430}));
+  panel(subtitle, "ImageTitleMessage", Place::at({0.5f, 1}, {0, -170}, {340, 340}), Color::white())
       .GetComponent<Image>()
       ->preserveAspect = true;
   Text& title =
-      label(subtitle, "TextTitleMessage", Place::at({0.5f, 0}, {0, 50}, {860, 100}), "", 56, palette::kTextDark);
+      label(subtitle, "TextTitleMessage", Place::at({0.5f, 0}, {0, 40}, {860, 80}), "", 54, palette::kTextDark);
   title.bold = true;
   title.bestFit = true;
   title.minFontSize = 34;
-  Text& message = label(column, "TextMessage", Place::at({0.5f, 0.5f}, {0, 0}, {860, 380}), "", 46, palette::kTextDark);
+  Text& message = label(column, "TextMessage", Place::at({0.5f, 0.5f}, {0, 0}, {860, 340}), "", 46, palette::kTextDark);
   message.bestFit = true;
   message.minFontSize = 28;
 
@@ -69,7 +69,7 @@ void rateUsDialog(GameObject& holder) {
   row.axis = LayoutGroup::Axis::Horizontal;
   row.spacing = 20;
   for (const char* name : {"Star1", "Star2", "Star3"}) {
-    panel(stars, name, Place::at({0.5f, 0.5f}, {0, 0}, {110, 110}), Color::white(), "star")
+    panel(stars, name, Place::at({0.5f, 0.5f}, {0, 0}, {110, 110}), palette::kAmber, "star")
         .GetComponent<Image>()
         ->preserveAspect = true;
   }
