@@ -12,7 +12,6 @@
 #include "language/TextToSpeechOrvel.h"
 #include "platform/device/Application.h"
 #include "platform/media/Audio.h"
-#include "services/GPSID.h"
 #include "services/PlayGames.h"
 #include "services/Util.h"
 #include "toolkit/Utf8.h"
@@ -48,13 +47,8 @@ void CanvasFinish::ButtonNext() {
 }
 
 void CanvasFinish::openLeaderBoard() {
-  if (GameControlPrefs::isMode10()) {
-    PlayGames::showLeaderBoard(GPSID::leaderboard_10__puntos_mximos);
-  } else if (GameControlPrefs::isModeKrasp()) {
-    PlayGames::showLeaderBoard(GPSID::leaderboard_puntos_mximos);
-  } else if (GameControlPrefs::isModeLevels()) {
-    PlayGames::showLeaderBoard(GPSID::leaderboard_bombas_desactivadas);
-  }
+  // The board of the run's mode, the one its result was posted to.
+  if (auto board = PlayGames::leaderboardOfMode()) PlayGames::showLeaderBoard(*board);
 }
 
 void CanvasFinish::openAchivements() { PlayGames::showArchivementsStatic(); }

@@ -9,6 +9,7 @@
 #include "platform/device/SettingsFile.h"
 #include "promotion/DialogNotification.h"
 #include "services/GPSID.h"
+#include "services/LocalGameService.h"
 
 namespace {
 
@@ -50,6 +51,7 @@ void Configuration::load(const std::optional<std::filesystem::path>& overlay) {
   AppParams::configure();
   GPSID::configure();
   IphoneId::configure();
+  LocalGameService::configure();
   DialogNotification::configure();
 }
 

@@ -7,6 +7,7 @@
 #include "language/Idioma.h"
 #include "platform/engine/SceneManager.h"
 #include "platform/ui/FrameFitter.h"
+#include "scenes/GameServicesContent.h"
 #include "scenes/Palette.h"
 #include "scenes/SceneKit.h"
 
@@ -55,6 +56,7 @@ void buildFinishScene(Scene& scene) {
   CanvasFinish& finish = screen.AddComponent<CanvasFinish>();
   finish.textSuccess = &resultRow(screen, "TextSuccess", "bombs_defused", 420, palette::kText);
   finish.textScore = &resultRow(screen, "TextScore", "points", 250, palette::kAmber);
+  buildPlayerBest(*screen.FindChild("TextScoreRow"));
   finish.textCoins = &resultRow(screen, "TextCoins", "coins_earned", 80, palette::kAmber);
   Text& resument = scenekit::label(screen, "TextResument", centred(0, 540, 960, 100), "", 60, palette::kTeal);
   resument.bold = true;

@@ -22,9 +22,13 @@
 #include "platform/ui/ScrollRect.h"
 #include "promotion/ReadMoreGames.h"
 #include "scenes/DialogFrame.h"
+#include "scenes/GameServicesContent.h"
+#include "scenes/MenuDialogs.h"
+#include "scenes/MenuDropdown.h"
 #include "scenes/Palette.h"
 #include "scenes/PromotionDialogs.h"
 #include "scenes/SceneKit.h"
+#include "toolkit/appear.h"
 
 using namespace engine;
 using scenekit::Place;
@@ -48,8 +52,15 @@ Button& iconButton(GameObject& parent, const std::string& name, const Place& whe
   return button;
 }
 
+/// Makes `object` slide into its place from `distance` away whenever its screen is shown.
+void slideIn(GameObject& object, Vector3 distance, float delay) {
+  appear& slide = object.AddComponent<appear>();
+  slide.distance = distance;
+  slide.delay = delay;
+}
+
 Button& modeButton(GameObject& menu, const std::string& name, float y, const std::string& tag,
-                   const std::string& descriptionTag, Color color) {
+                   const std::string& descriptionTag, Color color, float slideFrom, float delay) {
   Button& button = scenekit::button(menu, name, centred(0, y, 760, 170), tag, color, palette::kTextOnAccent, "button", 64);
   if (Text* label = button.label()) {
     label->bold = true;
@@ -60,6 +71,8 @@ Button& modeButton(GameObject& menu, const std::string& name, float y, const std
   // Thai lines are tall: the description shrinks a little rather than spill onto the button.
   description.bestFit = true;
   description.minFontSize = 28;
+  slideIn(button.gameObject(), {slideFrom, 0, 0}, delay);
+  slideIn(description.gameObject(), {slideFrom, 0, 0}, delay);
   return button;
 }
 
@@ -67,28 +80,22 @@ void buildMainMenu(GameObject& frame, GameControl& flow) {
   GameObject& menu = group(frame, "CanvasMainMenu", true);
   Text& title = scenekit::label(menu, "TextTitle", centred(0, 700, 1000, 260), "Krasp", 210, palette::kAmber);
   title.bold = true;
+  slideIn(title.gameObject(), {0, 500, 0}, 0);
   scenekit::translatedLabel(menu, "TextSubtitle", centred(0, 540, 960, 120), "menu_subtitle", 44, palette::kText);
   scenekit::panel(menu, "ImageLogo", centred(0, 250, 420, 390), Color::white(), "bomb").GetComponent<Image>()->preserveAspect =
       true;
 
   Ref<GameControl> control(&flow);
-  modeButton(menu, "ButtonMode10", -30, "10_bombs", "mode_10_desc", palette::kOrange)
+  modeButton(menu, "ButtonMode10", -30, "10_bombs", "mode_10_desc", palette::kOrange, -1200, 0.05f)
       .onClick.AddListener([control] { control->startGame(GameControlPrefs::MODE_10); });
-  modeButton(menu, "ButtonModeKrasp", -290, "mode_krasp", "mode_krasp_desc", palette::kRedButton)
+  modeButton(menu, "ButtonModeKrasp", -290, "mode_krasp", "mode_krasp_desc", palette::kRedButton, 1200, 0.1f)
       .onClick.AddListener([control] { control->startGame(GameControlPrefs::MODE_KRASP); });
-  modeButton(menu, "ButtonLevels", -550, "levels", "levels_desc", palette::kTeal)
+  modeButton(menu, "ButtonLevels", -550, "levels", "levels_desc", palette::kTeal, -1200, 0.15f)
       .onClick.AddListener([control] { control->setActiveCanvas(GameControl::CANVAS_SELECT_LEVEL); });
 
   // The menu's wallet sits on the menu itself, which also times the menu's toasts.
   scenekit::walletPanel(menu, menu, "PanelCoins", "TextCoins", centred(330, 870, 340, 110));
-
-  // The publisher's messages: the notification decides at its creation, the rate-us prompt
-  // before its first frame, so the two never show on one start; the more-games list only
-  // goes to the debug log.
-  menu.AddComponent<ReadMoreGames>();
-  GameObject& dialogs = scenekit::dialogHolder(menu);
-  scenekit::notificationDialog(dialogs);
-  scenekit::rateUsDialog(dialogs);
+  buildSignInPanel(menu);
 }
 
 void buildLevelSelection(GameObject& frame, GameControl& flow) {
@@ -337,6 +344,17 @@ void buildMainScene(Scene& scene) {
   buildMainMenu(frame, flow);
   buildLevelSelection(frame, flow);
   buildRound(frame, flow);
+  GameObject& menu = *frame.FindChild("CanvasMainMenu");
+  buildMenuDialogs(canvas, menu);
+  buildMenuDropdown(menu);
+  // The publisher's messages belong to the menu group, drawn over all of it: they hide with
+  // it when a run starts straight away. The notification decides at its creation and the
+  // rate-us prompt before its first frame, so the two never show on one start; the
+  // more-games list only goes to the debug log.
+  menu.AddComponent<ReadMoreGames>();
+  GameObject& publisher = scenekit::dialogHolder(menu, "PublisherDialogs");
+  scenekit::notificationDialog(publisher);
+  scenekit::rateUsDialog(publisher);
 
   ButtonSounds& sounds = canvas.AddComponent<ButtonSounds>();
   for (int i = 0; i < 4; ++i) {

@@ -5,8 +5,12 @@
 /// The game's colours, shared by the scenes.
 namespace palette {
 inline constexpr engine::Color kNight{0.078f, 0.102f, 0.165f, 1};
+// Beside (or above and below) the game's portrait picture on a screen of another shape.
+inline constexpr engine::Color kBars{0.03f, 0.04f, 0.07f, 1};
 inline constexpr engine::Color kPanelDark{0.12f, 0.17f, 0.26f, 0.92f};
 inline constexpr engine::Color kButtonDark{0.16f, 0.23f, 0.34f, 1};
+// The drop-down menu's panel: opaque, so the menu behind it does not show through.
+inline constexpr engine::Color kMenuPanel{0.1f, 0.14f, 0.21f, 1};
 inline constexpr engine::Color kBackdrop{0, 0, 0, 0.62f};
 inline constexpr engine::Color kText{0.96f, 0.97f, 1, 1};
 inline constexpr engine::Color kTextSoft{0.74f, 0.79f, 0.88f, 1};

@@ -210,6 +210,8 @@ void WindowBackend::Impl::updateScreenSize() {
   int width = 0, height = 0;
   if (SDL_GetRendererOutputSize(sdlRenderer, &width, &height) == 0 && width > 0 && height > 0) {
     Screen::setSize(width, height);
+    // On the desktop the window is the device: its shape is the way it is held.
+    Screen::setDeviceOrientation(width > height ? DeviceOrientation::LandscapeLeft : DeviceOrientation::Portrait);
   }
 }
 
@@ -435,6 +437,21 @@ double WindowBackend::nextFrame() {
   }
   impl_->frameStart = now;
   return std::clamp(elapsed, 0.0, kLongestFrame);
+}
+
+bool WindowBackend::resize(int width, int height) {
+  if (width <= 0 || height <= 0) return false;
+  if (SDL_GetWindowFlags(impl_->window) & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_MAXIMIZED)) return false;
+  // Window coordinates differ from drawable pixels on high-density displays.
+  int windowWidth = 0, windowHeight = 0, pixelWidth = 0, pixelHeight = 0;
+  SDL_GetWindowSize(impl_->window, &windowWidth, &windowHeight);
+  SDL_GetRendererOutputSize(impl_->sdlRenderer, &pixelWidth, &pixelHeight);
+  const double density = windowWidth > 0 && pixelWidth > 0 ? static_cast<double>(pixelWidth) / windowWidth : 1.0;
+  SDL_SetWindowSize(impl_->window, std::max(1, static_cast<int>(std::lround(width / density))),
+                    std::max(1, static_cast<int>(std::lround(height / density))));
+  impl_->updateScreenSize();
+  impl_->redrawNeeded = true;
+  return true;
 }
 
 std::optional<Texture2D> WindowBackend::readPicture() {

@@ -39,6 +39,7 @@ struct InputState {
   Ref<ScrollRect> dragging;
   Vector2 pressPoint{};
   bool dragged = false;
+  std::function<bool(const std::string&)> keyTaker;
 };
 
 InputState& input() {
@@ -155,7 +156,12 @@ void Input::dispatchQueuedEvents() {
       input().pointerPixel = event.pixel;
     }
     switch (event.kind) {
-      case Kind::KeyDown: input().down.insert(event.key); break;
+      case Kind::KeyDown: {
+        // A copy: the taker may remove itself while it runs.
+        auto taker = input().keyTaker;
+        if (!taker || !taker(event.key)) input().down.insert(event.key);
+        break;
+      }
       case Kind::PointerDown: pointerDown(point); break;
       case Kind::PointerMove: pointerMove(point); break;
       case Kind::PointerUp: pointerUp(point); break;
@@ -169,6 +175,8 @@ void Input::dispatchQueuedEvents() {
     }
   }
 }
+
+void Input::setKeyTaker(std::function<bool(const std::string& key)> taker) { input().keyTaker = std::move(taker); }
 
 void Input::endFrame() { input().down.clear(); }
 void Input::reset() { input() = InputState{}; }

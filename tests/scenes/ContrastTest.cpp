@@ -154,8 +154,17 @@ class ContrastTest : public MainSceneTest, public ::testing::WithParamInterface<
 TEST_P(ContrastTest, EveryLabelStandsOutFromWhatIsBehindIt) {
   startGame();
   Idioma::changeLanguageStatic(GetParam());
-  frames(1);
+  play(2.5);  // the menu's buttons have slid in
   checkScreen("main menu");
+  click("ButtonMenu");
+  play(0.6);
+  checkScreen("drop-down menu");
+  click("ButtonAbout");
+  checkScreen("about dialog");
+  click("Canvas/Dialogs/DialogAbout/Body/ImageBackground/ButtonOK");
+  click("ButtonChangeLanguage");
+  checkScreen("language dialog");
+  click("ButtonClose");
 
   flow().setActiveCanvas(GameControl::CANVAS_SELECT_LEVEL);
   frames(1);

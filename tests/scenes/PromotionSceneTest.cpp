@@ -17,7 +17,7 @@ using namespace engine;
 
 namespace {
 
-const std::string kDialogs = "Canvas/Frame/CanvasMainMenu/Dialogs";
+const std::string kDialogs = "Canvas/Frame/CanvasMainMenu/PublisherDialogs";
 
 class PromotionSceneTest : public MainSceneTest {
  protected:

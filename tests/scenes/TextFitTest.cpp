@@ -14,6 +14,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
 #include "platform/render/TextLayout.h"
+#include "platform/sdk/GameServices.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Raycaster.h"
 #include "platform/ui/Text.h"
@@ -132,8 +133,26 @@ TEST_P(TextFitPerLanguageTest, EveryLabelOfEveryScreenFits) {
   flow().setActiveCanvas(GameControl::CANVAS_MAINMENU);
   frames(1);
   checkShownLabels("main menu");
+  click("ButtonMenu");
+  play(0.6);
+  checkShownLabels("drop-down menu");
+  click("ButtonAbout");
+  checkShownLabels("about dialog");
+  click("Canvas/Dialogs/DialogAbout/Body/ImageBackground/ButtonOK");
+  click("ButtonChangeLanguage");
+  checkShownLabels("language dialog");
+  click("ButtonClose");
+  GameObject& privacy = *object("DialogCookies").FindChild("Body");
+  privacy.SetActive(true);
+  checkShownLabels("privacy notice");
+  privacy.SetActive(false);
+  ASSERT_TRUE(active("PanelSignIn")) << "signed in at the first start";
+  click("ButtonLeaderBoard");
+  ASSERT_TRUE(active("LocalGameServices"));
+  checkShownLabels("the list of boards");
+  key("escape");
 
-  const std::string dialogs = "Canvas/Frame/CanvasMainMenu/Dialogs";
+  const std::string dialogs = "Canvas/Frame/CanvasMainMenu/PublisherDialogs";
   object(dialogs + "/DialogNotification").GetComponent<DialogNotification>()->create(
       DialogNotification::PUBLICITY_MESSAGE_FIX, "Sudoku Master", "com.orvel.sudokumaster", "1", "", "");
   frames(1);
@@ -175,10 +194,27 @@ TEST_P(TextFitPerLanguageTest, EveryLabelOfEveryScreenFits) {
   }
 
   showFinish(GameControlPrefs::MODE_KRASP, 37, 98765, false);
+  ASSERT_TRUE(active("NewBest")) << "signed in at the first start, the run is a new best";
   checkShownLabels("finish screen");
+  // The local game service's screens speak the interface language too.
+  click("ButtonLeaderBoard");
+  ASSERT_TRUE(active("LocalGameServices"));
+  checkShownLabels("the board's screen");
+  key("escape");
+  click("ButtonAchievements");
+  ASSERT_TRUE(active("LocalGameServices"));
+  checkShownLabels("the achievements screen");
+  key("escape");
   showFinish(GameControlPrefs::MODE_LEVELS, 37, 98765, true);
   ASSERT_TRUE(active("TextResument"));
   checkShownLabels("finish screen of a completed level");
+
+  // A new start shows the sign-in button until its automatic sign-in completes.
+  Engine::shutdown();
+  GameServices::setCurrent(nullptr);
+  startGame();
+  ASSERT_TRUE(active("ButtonSignIn"));
+  checkShownLabels("main menu before the sign-in");
 
   EXPECT_TRUE(failures_.empty()) << joined(failures_);
 }

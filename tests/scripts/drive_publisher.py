@@ -14,7 +14,7 @@ import subprocess
 import sys
 import tempfile
 
-DIALOG = "Canvas/Frame/CanvasMainMenu/Dialogs/DialogNotification/Body/ImageBackground"
+DIALOG = "Canvas/Frame/CanvasMainMenu/PublisherDialogs/DialogNotification/Body/ImageBackground"
 BUTTONS = DIALOG + "/Buttons2/Button"
 # Per type: the labels of Button2, Button1 and Button0 (None: hidden), and a picture.
 EXPECTED = {

@@ -106,5 +106,6 @@ void MainSceneTest::showFinish(int mode, int success, int score, bool lastDefuse
   GameControlPrefs::setScore(score);
   CanvasGame::estaDesactivada = lastDefused;
   Engine::start("FinishScene");
-  frames(2);
+  // The third frame brings the player's best on the board from the game service.
+  frames(3);
 }
