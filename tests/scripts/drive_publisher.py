@@ -14,6 +14,8 @@ import subprocess
 import sys
 import tempfile
 
+from krasp_driver import DrivenGame
+
 DIALOG = "Canvas/Frame/CanvasMainMenu/PublisherDialogs/DialogNotification/Body/ImageBackground"
 BUTTONS = DIALOG + "/Buttons2/Button"
 # Per type: the labels of Button2, Button1 and Button0 (None: hidden), and a picture.
@@ -43,27 +45,8 @@ class Service:
         self.process.wait(timeout=10)
 
 
-class Game:
-    def __init__(self, krasp, home, config, now):
-        env = dict(os.environ, HOME=home, XDG_RUNTIME_DIR=home)
-        self.process = subprocess.Popen(
-            [krasp, "--headless", "--drive", "--data-dir", os.path.join(home, "data"), "--lang", "en", "--config",
-             config, "--now", now],
-            stdin=subprocess.PIPE, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True, env=env)
-
-    def ask(self, command):
-        self.process.stdin.write(command + "\n")
-        self.process.stdin.flush()
-        answer = self.process.stdout.readline().rstrip("\n")
-        if answer.startswith("error:"):
-            raise AssertionError(f"{command!r} answered {answer!r}")
-        return answer
-
-    def quit(self):
-        self.ask("quit")
-        self.process.stdin.close()
-        self.process.wait(timeout=30)
-        assert self.process.returncode == 0, f"the game ended with {self.process.returncode}"
+def Game(krasp, home, config, now):
+    return DrivenGame(krasp, home, "--lang", "en", "--config", config, "--now", now)
 
 
 def write_config(folder, port):
@@ -123,7 +106,7 @@ def main(krasp, server_py):
                         assert image == "texture 512x512", f"type {kind}: picture {image!r}"
                     seen.append(kind)
                     assert record, "a record is stored"
-                game.quit()
+                game.close()
             assert seen == types, f"shown {seen}"
             print("shown, one start after the other:", " ".join(map(str, seen)))
         finally:
@@ -138,7 +121,7 @@ def main(krasp, server_py):
             game.ask("wait 2")
             assert game.ask("active CanvasGame") == "true"
             assert game.ask("text TextQuestion"), "a question is shown"
-            game.quit()
+            game.close()
         finally:
             hung.stop()
         gone = Service(server_py)
@@ -148,7 +131,7 @@ def main(krasp, server_py):
         assert game.ask("web wait") == "ok"
         game.ask("click ButtonMode10")
         assert game.ask("active CanvasGame") == "true"
-        game.quit()
+        game.close()
     return 0
 
 
