@@ -33,9 +33,12 @@ void CanvasFinish::Start() {
   if (engine::Text* label = textCoins.get()) label->text = "+" + std::to_string(coins);
   CoinsHelper::upCoins(coins);
   if (coins > 0 && TextToSpeechOrvel::isSound()) engine::Audio::play("coins");
-  if (GameControlPrefs::isModeLevels() && CanvasGame::estaDesactivada) {
-    if (engine::Text* line = textResument.get()) {
-      line->text = Idioma::getText("nivel_completado");
+  if (GameControlPrefs::isModeLevels()) {
+    // The last bomb tells how the attempt ended: defused is a finished level, exploded a
+    // failed one.
+    bool finished = CanvasGame::estaDesactivada;
+    if (engine::Text* line = finished ? textResument.get() : textLevelFailed.get()) {
+      line->text = Idioma::getText(finished ? "nivel_completado" : "nivel_fallado");
       line->gameObject().SetActive(true);
     }
   }

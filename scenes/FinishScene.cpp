@@ -65,6 +65,13 @@ void buildFinishScene(Scene& scene) {
   resument.color = {0.49f, 1, 0.7f, 1};
   resument.gameObject().SetActive(false);
   finish.textResument = &resument;
+  // A failed level's line stands where the completed one would.
+  Text& failed = scenekit::label(screen, "TextLevelFailed", centred(0, 540, 960, 100), "", 60, palette::kClockWarning);
+  failed.bold = true;
+  failed.bestFit = true;
+  failed.minFontSize = 40;
+  failed.gameObject().SetActive(false);
+  finish.textLevelFailed = &failed;
 
   Ref<CanvasFinish> finishRef(&finish);
   actionButton(screen, "ButtonNext", centred(0, -170, 760, 180), "next", palette::kOrange, 64)

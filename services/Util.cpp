@@ -167,7 +167,14 @@ void Util::showToast(engine::Component* mb, const std::string& text, float secon
 
 engine::Sequence Util::showToast(float seconds) {
   co_await engine::wait(static_cast<double>(seconds));
-  for (GameObject* toast : GameObject::FindGameObjectsWithTag(kToastTag)) GameObject::Destroy(toast);
+  removeToasts();
+}
+
+void Util::removeToasts() {
+  for (GameObject* toast : GameObject::FindGameObjectsWithTag(kToastTag)) {
+    toast->SetActive(false);
+    GameObject::Destroy(toast);
+  }
 }
 
 void Util::delayAction(engine::Component* mb, float dTime, std::function<void()> callback) {

@@ -59,6 +59,8 @@ class Util : public engine::Component {
   static void showToast(engine::Component* mb, const std::string& text, float seconds);
   /// The toast's timed sequence: waits, then removes every object tagged "Toast".
   static engine::Sequence showToast(float seconds);
+  /// Removes every object tagged "Toast" now: at once no toast shows and a new one may.
+  static void removeToasts();
 
   /// Starts on `mb` a sequence that waits `dTime` seconds and then calls `callback` once;
   /// the callback never runs before this returns.

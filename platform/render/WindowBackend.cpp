@@ -194,6 +194,7 @@ struct WindowBackend::Impl {
   FrameDescription shown, wanted;
   bool redrawNeeded = true;
   bool drewLastFrame = false;
+  bool paused = false;
   std::uint64_t drawnFrames = 0;
   std::chrono::steady_clock::time_point drawnAt;
 
@@ -203,8 +204,23 @@ struct WindowBackend::Impl {
   Vector2 toPixels(float windowX, float windowY) const;
   void handle(const SDL_Event& event);
   void setIcon();
+  void setPaused(bool pause);
   void close();
 };
+
+void WindowBackend::Impl::setPaused(bool pause) {
+  if (pause == paused) return;
+  paused = pause;
+  AudioDevice::setPaused(pause);
+  if (pause) {
+    Debug::Log("The window is hidden: the game is paused");
+  } else {
+    // The time away is not game time: the next frame starts the count afresh.
+    frameStart = 0;
+    redrawNeeded = true;
+    Debug::Log("The window is back: the game goes on");
+  }
+}
 
 void WindowBackend::Impl::updateScreenSize() {
   int width = 0, height = 0;
@@ -258,6 +274,12 @@ void WindowBackend::Impl::handle(const SDL_Event& event) {
         updateScreenSize();
       }
       if (event.window.event == SDL_WINDOWEVENT_DISPLAY_CHANGED) updatePacing();
+      if (event.window.event == SDL_WINDOWEVENT_HIDDEN || event.window.event == SDL_WINDOWEVENT_MINIMIZED) {
+        setPaused(true);
+      } else if (event.window.event == SDL_WINDOWEVENT_SHOWN || event.window.event == SDL_WINDOWEVENT_RESTORED ||
+                 event.window.event == SDL_WINDOWEVENT_MAXIMIZED) {
+        setPaused(false);
+      }
       break;
     case SDL_RENDER_TARGETS_RESET:
     case SDL_RENDER_DEVICE_RESET:
@@ -476,6 +498,13 @@ bool WindowBackend::screenshot(const std::filesystem::path& file) {
     return false;
   }
   return true;
+}
+
+bool WindowBackend::isPaused() const { return impl_->paused; }
+
+void WindowBackend::waitWhilePaused() {
+  constexpr int kWaitMilliseconds = 100;
+  SDL_WaitEventTimeout(nullptr, kWaitMilliseconds);
 }
 
 SDL_Window* WindowBackend::window() const { return impl_->window; }

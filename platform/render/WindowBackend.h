@@ -36,6 +36,10 @@ class WindowBackend : public Backend {
   /// Resizes the window (its drawable size in pixels, on a high-density display).
   bool resize(int width, int height) override;
   bool screenshot(const std::filesystem::path& file) override;
+  /// Paused while the window is hidden or minimised; sounds are held meanwhile, and the
+  /// first frame after it comes back is an ordinary one, with no catch-up of the time away.
+  bool isPaused() const override;
+  void waitWhilePaused() override;
 
   /// The SDL window, for tools and tests.
   SDL_Window* window() const;

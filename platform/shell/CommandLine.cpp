@@ -44,6 +44,8 @@ CommandLine CommandLine::parse(const std::vector<std::string>& args) {
       line.fullscreen = true;
     } else if (arg == "--mute") {
       line.mute = true;
+    } else if (arg == "--verbose") {
+      line.verbose = true;
     } else if (arg == "--version") {
       line.version = true;
     } else if (arg == "--help" || arg == "-h") {
@@ -105,6 +107,8 @@ std::string CommandLine::usage() {
          "  --window WxH      window size in pixels (default 540x960)\n"
          "  --fullscreen      fill the screen\n"
          "  --mute            no sound or speech\n"
+         "  --verbose         copy the developer log (kept in krasp.log in the data\n"
+         "                    folder) to standard error\n"
          "  --version         print the version and exit\n"
          "  -h, --help        print this help and exit\n";
 }

@@ -12,12 +12,15 @@ namespace engine {
 
 /// The game's command line:
 /// krasp [--headless] [--drive] [--data-dir DIR] [--lang CODE] [--platform NAME] [--seed N]
-///       [--config FILE] [--now TIME] [--window WxH] [--fullscreen] [--mute] [--version] [--help]
+///       [--config FILE] [--now TIME] [--window WxH] [--fullscreen] [--mute] [--verbose] [--version]
+///       [--help]
 struct CommandLine {
   bool headless = false;
   bool drive = false;
   bool fullscreen = false;
   bool mute = false;
+  /// The developer log goes to standard error too, not only to its file.
+  bool verbose = false;
   bool version = false;
   bool help = false;
   std::filesystem::path dataDir;

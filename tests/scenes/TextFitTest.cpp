@@ -122,6 +122,27 @@ TEST_F(TextFitTest, EveryQuestionAndAnswerOfEveryPackFitsTheRoundsBoxes) {
   EXPECT_TRUE(failures_.empty()) << joined(failures_);
 }
 
+TEST_F(TextFitTest, AnswersKeepClearOfTheKeyDigitAndTheCheckMark) {
+  startGame();
+  flow().startGame(GameControlPrefs::MODE_10);
+  frames(1);
+  // The defused look's check mark: its circle spans 793 to 867 of the picture's 900 units.
+  constexpr float kMarkFrom = 793.0f / 900, kMarkTo = 867.0f / 900;
+  for (int i = 0; i < 4; ++i) {
+    const std::string button = "Canvas/Frame/CanvasGame/ButtonAnswer" + std::to_string(i);
+    Rect whole = object(button).transform().worldRect();
+    Rect answer = object(button + "/Text").transform().worldRect();
+    Rect digit = object(button + "/TextKey").transform().worldRect();
+    Rect mark{whole.x + whole.width * kMarkFrom, whole.y, whole.width * (kMarkTo - kMarkFrom), whole.height};
+    EXPECT_LE(answer.x + answer.width, digit.x) << "wire " << i << ": the answer runs into the key digit";
+    EXPECT_LE(answer.x + answer.width, mark.x) << "wire " << i << ": the answer runs into the check mark";
+    Text& label = *object(button + "/Text").GetComponent<Text>();
+    label.text = "Da esquerda para a direita";
+    TextLayout::Result r = layout_.layout(label, answer, CanvasSpace::scaleFactor());
+    EXPECT_TRUE(r.fits) << "wire " << i << ": " << describe(r);
+  }
+}
+
 class TextFitPerLanguageTest : public TextFitTest, public ::testing::WithParamInterface<std::string> {};
 
 TEST_P(TextFitPerLanguageTest, EveryLabelOfEveryScreenFits) {
@@ -208,6 +229,9 @@ TEST_P(TextFitPerLanguageTest, EveryLabelOfEveryScreenFits) {
   showFinish(GameControlPrefs::MODE_LEVELS, 37, 98765, true);
   ASSERT_TRUE(active("TextResument"));
   checkShownLabels("finish screen of a completed level");
+  showFinish(GameControlPrefs::MODE_LEVELS, 37, 98765, false);
+  ASSERT_TRUE(active("TextLevelFailed"));
+  checkShownLabels("finish screen of a failed level");
 
   // A new start shows the sign-in button until its automatic sign-in completes.
   Engine::shutdown();

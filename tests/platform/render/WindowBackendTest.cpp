@@ -27,6 +27,8 @@
 #include "platform/media/AudioDevice.h"
 #include "platform/render/PictureLoader.h"
 #include "platform/render/WindowBackend.h"
+#include "platform/shell/GameLoop.h"
+#include "platform/engine/Time.h"
 #include "platform/ui/BaseMeshEffect.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Camera.h"
@@ -470,6 +472,40 @@ TEST_F(WindowBackendTest, FramesLastTheirRealDurationWithinSaneBounds) {
   if (!backend.hasVsync()) {
     EXPECT_GE(measured, 10 * (1.0 / 60) - 0.012) << "without vsync frames are capped at 60/s";
   }
+}
+
+TEST_F(WindowBackendTest, AHiddenWindowRunsNoFramesAndComesBackWithoutATimeJump) {
+  ASSERT_NO_FATAL_FAILURE(openOnX11());
+  startScene();
+  GameLoop loop(*backend_);
+  // The X server's own news of the window's first showing comes in the first frames.
+  auto openedAt = std::chrono::steady_clock::now();
+  while (secondsSince(openedAt) < 0.5) loop.runFrame();
+  ASSERT_FALSE(backend_->isPaused());
+  const std::int64_t frames = Time::frameCount();
+  const double gameTime = Time::time();
+
+  SDL_HideWindow(backend_->window());
+  auto hiddenAt = std::chrono::steady_clock::now();
+  while (secondsSince(hiddenAt) < 0.6) loop.runFrame();
+  EXPECT_TRUE(backend_->isPaused()) << "a hidden window pauses the application";
+  EXPECT_EQ(Time::frameCount(), frames) << "no frame ran while hidden";
+  EXPECT_EQ(Time::time(), gameTime) << "game time stood still";
+
+  SDL_ShowWindow(backend_->window());
+  auto shownAt = std::chrono::steady_clock::now();
+  while (backend_->isPaused() && secondsSince(shownAt) < 5) loop.runFrame();
+  ASSERT_FALSE(backend_->isPaused()) << "the window came back";
+  EXPECT_EQ(Time::frameCount(), frames + 1) << "the first frame back has run";
+  EXPECT_LE(Time::time() - gameTime, 1.0 / 30) << "an ordinary frame, not the time away";
+  auto logged = [](const std::string& line) {
+    for (const auto& entry : Debug::entries()) {
+      if (entry.text == line) return true;
+    }
+    return false;
+  };
+  EXPECT_TRUE(logged("The window is hidden: the game is paused"));
+  EXPECT_TRUE(logged("The window is back: the game goes on"));
 }
 
 TEST_F(WindowBackendTest, SoundIsOpenedUnlessMuted) {
