@@ -121,6 +121,10 @@ class FrameDescription {
       add(image->color);
       add(image->preserveAspect);
       add(image->sprite.name);
+      const Texture2D* texture = image->sprite.texture.get();
+      add(texture ? texture->id() : std::uint64_t{0});
+      add(texture ? texture->revision() : std::uint64_t{0});
+      add(image->sprite.rect);
       auto* button = object.GetComponent<Button>();
       add(button && button->image() == image ? button->currentColor() : Color::white());
       // Mesh effects change what is drawn by their own settings: their mesh over the
