@@ -4,6 +4,7 @@
 // where they are told, are left out.
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -52,6 +53,9 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   g.loop = std::make_unique<engine::GameLoop>(g.backend);
   g.loop->runFrame();
   g.driver = std::make_unique<engine::Driver>(*g.loop, &g.backend);
+  // As the program does before it returns: the scenes go while what they refer to still
+  // lives (registered after the first frame, so it runs before those statics go).
+  std::atexit([] { engine::Engine::shutdown(); });
   return 0;
 }
 
