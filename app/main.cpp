@@ -9,6 +9,7 @@
 
 #include "platform/device/Application.h"
 #include "platform/device/Screen.h"
+#include "platform/device/WallClock.h"
 #include "platform/engine/Engine.h"
 #include "platform/render/HeadlessBackend.h"
 #include "platform/render/WindowBackend.h"
@@ -35,6 +36,7 @@ int main(int argc, char** argv) {
   }
 
   Application::configure(line.toConfig());
+  if (line.now) WallClock::set(*line.now);
   Screen::setSize(line.windowWidth, line.windowHeight);
 
   std::unique_ptr<Backend> backend;

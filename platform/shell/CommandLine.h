@@ -6,12 +6,13 @@
 #include <vector>
 
 #include "platform/device/Application.h"
+#include "platform/device/WallClock.h"
 
 namespace engine {
 
 /// The game's command line:
 /// krasp [--headless] [--drive] [--data-dir DIR] [--lang CODE] [--platform NAME] [--seed N]
-///       [--config FILE] [--window WxH] [--fullscreen] [--mute] [--version] [--help]
+///       [--config FILE] [--now TIME] [--window WxH] [--fullscreen] [--mute] [--version] [--help]
 struct CommandLine {
   bool headless = false;
   bool drive = false;
@@ -22,6 +23,8 @@ struct CommandLine {
   std::filesystem::path dataDir;
   /// A configuration file laid over the packaged one.
   std::optional<std::filesystem::path> configFile;
+  /// The wall clock's starting moment ("2027-01-01T00:00:00Z"); it runs on from there.
+  std::optional<WallClock::TimePoint> now;
   std::string language;
   RuntimePlatform platform = RuntimePlatform::LinuxPlayer;
   std::optional<unsigned> seed;

@@ -27,6 +27,7 @@
 #include "platform/engine/Time.h"
 #include "platform/render/Backend.h"
 #include "platform/render/HeadlessBackend.h"
+#include "platform/shell/ClockCommands.h"
 #include "platform/shell/GameLoop.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
@@ -106,7 +107,10 @@ void treeLines(GameObject& object, int depth, std::vector<std::string>& lines) {
 
 }  // namespace
 
-Driver::Driver(GameLoop& loop, HeadlessBackend* headless) : loop_(loop), headless_(headless) { addBuiltins(); }
+Driver::Driver(GameLoop& loop, HeadlessBackend* headless) : loop_(loop), headless_(headless) {
+  addBuiltins();
+  addClockCommands(*this);
+}
 
 void Driver::addCommand(const std::string& name, Command command) { commands_[name] = std::move(command); }
 
