@@ -1,6 +1,8 @@
 #pragma once
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 namespace engine {
 
@@ -10,6 +12,8 @@ struct Vector2 {
   friend Vector2 operator-(Vector2 a, Vector2 b) { return {a.x - b.x, a.y - b.y}; }
   friend Vector2 operator*(Vector2 a, float k) { return {a.x * k, a.y * k}; }
   friend bool operator==(Vector2, Vector2) = default;
+  float magnitude() const { return std::sqrt(x * x + y * y); }
+  static float Dot(Vector2 a, Vector2 b) { return a.x * b.x + a.y * b.y; }
 };
 
 struct Vector3 {
@@ -19,6 +23,7 @@ struct Vector3 {
   friend Vector3 operator*(Vector3 a, float k) { return {a.x * k, a.y * k, a.z * k}; }
   friend bool operator==(Vector3, Vector3) = default;
   float magnitude() const { return std::sqrt(x * x + y * y + z * z); }
+  static float Dot(Vector3 a, Vector3 b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
 };
 
 /// A colour with float channels in 0..1 (not clamped).
@@ -29,6 +34,19 @@ struct Color {
   static constexpr Color white() { return {1, 1, 1, 1}; }
   static constexpr Color black() { return {0, 0, 0, 1}; }
   static constexpr Color clear() { return {0, 0, 0, 0}; }
+};
+
+/// A colour with 8-bit channels.
+struct Color32 {
+  std::uint8_t r = 0, g = 0, b = 0, a = 0;
+  friend bool operator==(Color32, Color32) = default;
+  /// Each channel clamped to 0..1 and rounded to the nearest of 0..255.
+  static Color32 from(Color c) {
+    auto channel = [](float v) { return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); };
+    return {channel(c.r), channel(c.g), channel(c.b), channel(c.a)};
+  }
+  /// Each channel divided by 255.
+  Color toColor() const { return {r / 255.0f, g / 255.0f, b / 255.0f, a / 255.0f}; }
 };
 
 /// An axis-aligned rectangle: x, y of the lower-left corner, width and height.

@@ -25,6 +25,7 @@
 #include "platform/media/SoundPlayer.h"
 #include "platform/render/PictureLoader.h"
 #include "platform/render/Renderer.h"
+#include "platform/ui/BaseMeshEffect.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Camera.h"
 #include "platform/ui/Canvas.h"
@@ -33,6 +34,7 @@
 #include "platform/ui/Raycaster.h"
 #include "platform/ui/ScrollRect.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/VertexHelper.h"
 
 namespace engine {
 namespace {
@@ -83,18 +85,17 @@ class FrameDescription {
     bytes_.clear();
     add(Screen::width());
     add(Screen::height());
+    add(CanvasSpace::viewportPixels());
     add(CanvasSpace::scaleFactor());
     add(CanvasSpace::size());
     add(static_cast<const void*>(Camera::main()));
-    Engine::forEachActiveComponent([this](Component& component) {
-      if (auto* camera = dynamic_cast<Camera*>(&component)) {
-        add(static_cast<const void*>(camera));
-        add(camera->rect);
-        add(camera->depth);
-        add(camera->backgroundColor);
-        add(camera->cullingMask);
-      }
-    });
+    for (Camera* camera : Camera::allCameras()) {
+      add(static_cast<const void*>(camera));
+      add(camera->rect);
+      add(camera->depth);
+      add(camera->backgroundColor);
+      add(camera->cullingMask);
+    }
     for (GameObject* object : Raycaster::drawOrder()) describe(*object);
   }
 
@@ -120,6 +121,12 @@ class FrameDescription {
       add(image->sprite.name);
       auto* button = object.GetComponent<Button>();
       add(button && button->image() == image ? button->currentColor() : Color::white());
+      // Mesh effects change what is drawn by their own settings: their mesh over the
+      // element's rectangle says what they do now.
+      if (object.GetComponent<BaseMeshEffect>()) {
+        image->buildMesh(mesh_, object.transform().worldRect());
+        for (const UIVertex& vertex : mesh_.vertices()) add(vertex);
+      }
     }
     if (showsText) {
       add('t');
@@ -148,6 +155,7 @@ class FrameDescription {
   }
 
   std::string bytes_;
+  VertexHelper mesh_;
 };
 
 /// The key name `Input` knows for a key, or nothing for keys the game does not use.
