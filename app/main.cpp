@@ -13,6 +13,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/render/HeadlessBackend.h"
 #include "platform/render/WindowBackend.h"
+#include "platform/sdk/StandInAnswers.h"
 #include "platform/shell/CommandLine.h"
 #include "platform/shell/Driver.h"
 #include "platform/shell/GameLoop.h"
@@ -35,6 +36,14 @@ int main(int argc, char** argv) {
     return 0;
   }
 
+  if (line.sdkFile) {
+    try {
+      StandInAnswers::load(*line.sdkFile);
+    } catch (const std::exception& e) {
+      std::cerr << "krasp: " << e.what() << "\n";
+      return 2;
+    }
+  }
   Application::configure(line.toConfig());
   if (line.now) WallClock::set(*line.now);
   Screen::setSize(line.windowWidth, line.windowHeight);

@@ -29,6 +29,7 @@
 #include "platform/render/HeadlessBackend.h"
 #include "platform/shell/ClockCommands.h"
 #include "platform/shell/GameLoop.h"
+#include "platform/shell/SdkCommands.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Input.h"
@@ -110,6 +111,7 @@ void treeLines(GameObject& object, int depth, std::vector<std::string>& lines) {
 Driver::Driver(GameLoop& loop, HeadlessBackend* headless) : loop_(loop), headless_(headless) {
   addBuiltins();
   addClockCommands(*this);
+  addSdkCommands(*this);
 }
 
 void Driver::addCommand(const std::string& name, Command command) { commands_[name] = std::move(command); }

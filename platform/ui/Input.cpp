@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <set>
+#include <utility>
 #include <vector>
 
 #include "platform/engine/CanvasSpace.h"
@@ -39,6 +40,7 @@ struct InputState {
   Ref<ScrollRect> dragging;
   Vector2 pressPoint{};
   bool dragged = false;
+  std::function<void(const std::string&)> keyGrab;
 };
 
 InputState& input() {
@@ -155,7 +157,13 @@ void Input::dispatchQueuedEvents() {
       input().pointerPixel = event.pixel;
     }
     switch (event.kind) {
-      case Kind::KeyDown: input().down.insert(event.key); break;
+      case Kind::KeyDown:
+        if (auto grab = input().keyGrab) {
+          grab(event.key);
+        } else {
+          input().down.insert(event.key);
+        }
+        break;
       case Kind::PointerDown: pointerDown(point); break;
       case Kind::PointerMove: pointerMove(point); break;
       case Kind::PointerUp: pointerUp(point); break;
@@ -169,6 +177,8 @@ void Input::dispatchQueuedEvents() {
     }
   }
 }
+
+void Input::setKeyGrab(std::function<void(const std::string&)> grab) { input().keyGrab = std::move(grab); }
 
 void Input::endFrame() { input().down.clear(); }
 void Input::reset() { input() = InputState{}; }

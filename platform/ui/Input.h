@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "platform/base/Math.h"
@@ -32,6 +33,10 @@ class Input {
   static void queueClick(GameObject& target);
   /// A press on `target` without a click.
   static void queuePress(GameObject& target);
+
+  /// While set, key presses go to `grab` instead of the game, as when a phone SDK's page
+  /// stands in front of the game; null gives them back.
+  static void setKeyGrab(std::function<void(const std::string& key)> grab);
 
   /// The engine's input step.
   static void dispatchQueuedEvents();

@@ -1,0 +1,141 @@
+#include "platform/sdk/StandInScreen.h"
+
+#include <algorithm>
+#include <utility>
+#include <vector>
+
+#include "platform/engine/Engine.h"
+#include "platform/engine/Scene.h"
+#include "platform/engine/SceneManager.h"
+#include "platform/engine/Time.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Input.h"
+
+namespace engine {
+namespace {
+
+struct Covering {
+  const GameObject* page;
+  std::function<void()> onBack;
+};
+
+struct Covers {
+  std::vector<Covering> pages;
+  float heldTimeScale = 1;
+};
+
+Covers& covers() {
+  static Covers state;
+  return state;
+}
+
+/// The back key goes to the latest page; other keys are dropped, as the game does not have
+/// the keyboard while a page stands in front of it.
+void grabKeys() {
+  Input::setKeyGrab([](const std::string& key) {
+    if (key != "escape" && key != "back") return;
+    auto& pages = covers().pages;
+    if (pages.empty() || !pages.back().onBack) return;
+    auto onBack = pages.back().onBack;
+    onBack();
+  });
+}
+
+/// Keeps the game covered for as long as its page lives: however the page goes (closed,
+/// destroyed with its owner, ended with the game), the game gets its clock and keys back.
+class Cover : public Component {
+ public:
+  void OnDestroy() override {
+    Covers& state = covers();
+    const GameObject* page = &gameObject();
+    std::erase_if(state.pages, [page](const auto& each) { return each.page == page; });
+    if (state.pages.empty()) {
+      Input::setKeyGrab(nullptr);
+      Time::setTimeScale(state.heldTimeScale);
+    }
+  }
+};
+
+}  // namespace
+
+GameObject& StandInScreen::layer(const std::string& name, int above) {
+  GameObject& root = SceneManager::persistentScene().createRoot(name);
+  root.transform().stretch();
+  root.AddComponent<Canvas>().sortingOrder = kSortingOrder + above;
+  return root;
+}
+
+void StandInScreen::remove(Ref<GameObject>& layer) {
+  if (GameObject* object = layer.get()) GameObject::Destroy(object);
+  layer = nullptr;
+}
+
+void StandInScreen::coverGame(GameObject& page, std::function<void()> onBack) {
+  Covers& state = covers();
+  if (state.pages.empty()) {
+    state.heldTimeScale = Time::timeScale();
+    Time::setTimeScale(0);
+    grabKeys();
+  }
+  state.pages.push_back({&page, std::move(onBack)});
+  page.AddComponent<Cover>();
+}
+
+bool StandInScreen::isGameCovered() { return !covers().pages.empty(); }
+
+GameObject& StandInScreen::part(GameObject& parent, const std::string& name, Vector2 anchorMin, Vector2 anchorMax,
+                                Vector2 position, Vector2 size) {
+  GameObject& object = parent.addChild(name);
+  Transform& t = object.transform();
+  t.anchorMin = anchorMin;
+  t.anchorMax = anchorMax;
+  t.sizeDelta = size;
+  t.setAnchoredPosition(position);
+  return object;
+}
+
+Image& StandInScreen::panel(GameObject& parent, const std::string& name, Vector2 anchorMin, Vector2 anchorMax,
+                            Vector2 position, Vector2 size, Color color) {
+  Image& image = part(parent, name, anchorMin, anchorMax, position, size).AddComponent<Image>();
+  image.color = color;
+  return image;
+}
+
+Text& StandInScreen::label(GameObject& parent, const std::string& name, Vector2 anchorMin, Vector2 anchorMax,
+                           Vector2 position, Vector2 size, const std::string& text, int fontSize, Color color,
+                           bool bold) {
+  Text& label = part(parent, name, anchorMin, anchorMax, position, size).AddComponent<Text>();
+  label.text = text;
+  label.fontSize = fontSize;
+  label.color = color;
+  label.bold = bold;
+  label.bestFit = true;
+  label.minFontSize = fontSize * 2 / 3;
+  return label;
+}
+
+GameObject& StandInScreen::page(const std::string& name, const std::string& title, const std::string& note,
+                               std::function<void()> onClose, int above) {
+  GameObject& root = layer(name, above);
+  Image& backdrop = root.AddComponent<Image>();
+  backdrop.color = kPage;
+  backdrop.raycastTarget = true;
+  // A band in the marker colour along the top says at a glance that this is no real ad.
+  panel(root, "Band", {0, 1}, {1, 1}, {0, -14}, {0, 28}, kMarker);
+  label(root, "TextTitle", {0, 1}, {1, 1}, {0, -250}, {-160, 140}, title, 80, kMarker, true);
+  label(root, "TextNote", {0, 1}, {1, 1}, {0, -420}, {-120, 200}, note, 40, kInkSoft);
+  button(root, "ButtonCloseAd", {1, 1}, {-150, -110}, {240, 110}, "Close", kMarker, kInkOnMarker)
+      .onClick.AddListener(std::move(onClose));
+  return root;
+}
+
+Button& StandInScreen::button(GameObject& parent, const std::string& name, Vector2 anchor, Vector2 position,
+                              Vector2 size, const std::string& caption, Color color, Color textColor) {
+  Image& face = panel(parent, name, anchor, anchor, position, size, color);
+  Button& pressable = face.gameObject().AddComponent<Button>();
+  label(face.gameObject(), "Text", {0, 0}, {1, 1}, {0, 0}, {-20, -10}, caption, static_cast<int>(size.y * 0.42f),
+        textColor, true);
+  return pressable;
+}
+
+}  // namespace engine
