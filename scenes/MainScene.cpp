@@ -20,6 +20,7 @@
 #include "platform/media/AudioSource.h"
 #include "platform/ui/FrameFitter.h"
 #include "platform/ui/ScrollRect.h"
+#include "scenes/AdsAndConsent.h"
 #include "scenes/Palette.h"
 #include "scenes/SceneKit.h"
 
@@ -334,6 +335,7 @@ void buildMainScene(Scene& scene) {
   flow.canvasMainMenu = frame.FindChild("CanvasMainMenu");
   flow.canvasSelectGame = frame.FindChild("CanvasSelectGame");
   flow.canvasGame = frame.FindChild("CanvasGame");
+  adscontent::addToMainScene(scene, controller, *flow.canvasMainMenu, canvas);
 }
 
 }  // namespace

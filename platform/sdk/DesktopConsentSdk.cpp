@@ -127,7 +127,7 @@ void DesktopConsentSdk::showForm(Completion completion) {
   buttons.accept->onClick.AddListener([answer] { answer(Answer::Accepted); });
   buttons.decline->onClick.AddListener([answer] { answer(Answer::Declined); });
   // The form waits for an answer: the back key does not dismiss it.
-  StandInScreen::coverGame(form, nullptr);
+  StandInScreen::coverGame(form, nullptr, StandInScreen::Wait::KeysOnly);
   Outbox::record("Consent.formShown");
 }
 

@@ -45,8 +45,7 @@ void DesktopInterstitialAd::open() {
       "is tracked. The game waits beneath it.",
       closing);
   page_ = &page;
-  Button& body = StandInScreen::button(page, "ButtonAdContent", {0.5f, 0.5f}, {0, -80}, {820, 820},
-                                       "TEST AD\n" + adUnitId(), StandInScreen::kMarker, StandInScreen::kInkOnMarker);
+  Button& body = StandInScreen::adBody(page, adUnitId());
   body.onClick.AddListener([this, alive = std::weak_ptr<int>(alive_)] {
     StandInDelivery::nextFrame(alive, [this] { raiseClicked(); });
   });

@@ -138,8 +138,7 @@ void DesktopNuboAds::open(const std::string& placementId, ShowListener listener)
           ". No real ad is shown, nothing is fetched and nothing is tracked. The game waits beneath it.",
       closing);
   page_ = &page;
-  StandInScreen::button(page, "ButtonAdContent", {0.5f, 0.5f}, {0, -80}, {820, 820}, "TEST AD\n" + placementId,
-                        StandInScreen::kMarker, StandInScreen::kInkOnMarker)
+  StandInScreen::adBody(page, placementId)
       .onClick.AddListener([this, alive = std::weak_ptr<int>(alive_)] {
         StandInDelivery::nextFrame(alive, [this] {
           if (shownListener_.onShowClick) shownListener_.onShowClick(shownPlacement_);

@@ -17,12 +17,28 @@ namespace {
 struct Covering {
   const GameObject* page;
   std::function<void()> onBack;
+  bool stopsClock;
 };
 
 struct Covers {
   std::vector<Covering> pages;
+  /// The game's time scale while no page stops the clock.
   float heldTimeScale = 1;
+  bool clockStopped = false;
 };
+
+/// Stops the game's clock while a page that stops it is up, and gives it back after.
+void followClock(Covers& state) {
+  const bool stop = std::any_of(state.pages.begin(), state.pages.end(), [](const auto& each) { return each.stopsClock; });
+  if (stop == state.clockStopped) return;
+  if (stop) {
+    state.heldTimeScale = Time::timeScale();
+    Time::setTimeScale(0);
+  } else {
+    Time::setTimeScale(state.heldTimeScale);
+  }
+  state.clockStopped = stop;
+}
 
 Covers& covers() {
   static Covers state;
@@ -49,10 +65,8 @@ class Cover : public Component {
     Covers& state = covers();
     const GameObject* page = &gameObject();
     std::erase_if(state.pages, [page](const auto& each) { return each.page == page; });
-    if (state.pages.empty()) {
-      Input::setKeyGrab(nullptr);
-      Time::setTimeScale(state.heldTimeScale);
-    }
+    if (state.pages.empty()) Input::setKeyGrab(nullptr);
+    followClock(state);
   }
 };
 
@@ -70,14 +84,11 @@ void StandInScreen::remove(Ref<GameObject>& layer) {
   layer = nullptr;
 }
 
-void StandInScreen::coverGame(GameObject& page, std::function<void()> onBack) {
+void StandInScreen::coverGame(GameObject& page, std::function<void()> onBack, Wait wait) {
   Covers& state = covers();
-  if (state.pages.empty()) {
-    state.heldTimeScale = Time::timeScale();
-    Time::setTimeScale(0);
-    grabKeys();
-  }
-  state.pages.push_back({&page, std::move(onBack)});
+  if (state.pages.empty()) grabKeys();
+  state.pages.push_back({&page, std::move(onBack), wait == Wait::ClockAndKeys});
+  followClock(state);
   page.AddComponent<Cover>();
 }
 
@@ -127,6 +138,15 @@ GameObject& StandInScreen::page(const std::string& name, const std::string& titl
   button(root, "ButtonCloseAd", {1, 1}, {-150, -110}, {240, 110}, "Close", kMarker, kInkOnMarker)
       .onClick.AddListener(std::move(onClose));
   return root;
+}
+
+Button& StandInScreen::adBody(GameObject& page, const std::string& unit) {
+  Image& body = panel(page, "ButtonAdContent", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, -120}, {820, 820}, kMarker);
+  body.raycastTarget = true;
+  Button& pressable = body.gameObject().AddComponent<Button>();
+  label(body.gameObject(), "TextTestAd", {0, 0.5f}, {1, 1}, {0, -40}, {-60, -60}, "TEST AD", 150, kInkOnMarker, true);
+  label(body.gameObject(), "TextUnit", {0, 0}, {1, 0.5f}, {0, 40}, {-60, -60}, unit, 40, kInkOnMarker);
+  return pressable;
 }
 
 Button& StandInScreen::button(GameObject& parent, const std::string& name, Vector2 anchor, Vector2 position,

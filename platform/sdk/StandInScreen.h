@@ -27,10 +27,13 @@ class StandInScreen {
   /// Removes a layer made by `layer` at the end of the frame; a gone one is ignored.
   static void remove(Ref<GameObject>& layer);
 
-  /// The full-screen `page` now covers the game: game time stops and key presses go to the
-  /// page (the back key calls `onBack`, when given; others are dropped) until the page is
-  /// destroyed. Pages stack; the latest takes the keys.
-  static void coverGame(GameObject& page, std::function<void()> onBack);
+  /// Whether the game waits beneath a page: an ad's page stops the game's clock (the game
+  /// is sent to the background on a phone); a form over it only takes its keys.
+  enum class Wait { ClockAndKeys, KeysOnly };
+  /// The full-screen `page` now covers the game: key presses go to the page (the back key
+  /// calls `onBack`, when given; others are dropped) and, with `Wait::ClockAndKeys`, game
+  /// time stops, until the page is destroyed. Pages stack; the latest takes the keys.
+  static void coverGame(GameObject& page, std::function<void()> onBack, Wait wait = Wait::ClockAndKeys);
   static bool isGameCovered();
 
   // Parts of the stand-ins' screens, placed by anchors (relative to the parent), an
@@ -48,6 +51,9 @@ class StandInScreen {
   /// not cover the game by itself (`coverGame`).
   static GameObject& page(const std::string& name, const std::string& title, const std::string& note,
                           std::function<void()> onClose, int above = 10);
+  /// The body of a test ad on `page`: the pressable panel "ButtonAdContent", which says
+  /// "TEST AD" and names the `unit` it stands for.
+  static Button& adBody(GameObject& page, const std::string& unit);
   /// A plain button with a centred caption.
   static Button& button(GameObject& parent, const std::string& name, Vector2 anchor, Vector2 position, Vector2 size,
                         const std::string& caption, Color color, Color textColor);

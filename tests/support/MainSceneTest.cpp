@@ -3,6 +3,7 @@
 #include "core/GameControlPrefs.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Time.h"
+#include "platform/sdk/StandInAnswers.h"
 #include "platform/shell/Driver.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Input.h"
@@ -14,6 +15,8 @@ using namespace engine;
 void MainSceneTest::SetUp() {
   KraspTest::SetUp();
   registerScenes();
+  StandInAnswers::set("consent.required", "no");
+  StandInAnswers::set("consent.canRequestAds", "no");
 }
 
 void MainSceneTest::startGame() {
