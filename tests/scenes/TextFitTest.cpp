@@ -14,6 +14,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
 #include "platform/render/TextLayout.h"
+#include "platform/sdk/StandInAnswers.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Raycaster.h"
 #include "platform/ui/Text.h"
@@ -132,6 +133,10 @@ TEST_P(TextFitPerLanguageTest, EveryLabelOfEveryScreenFits) {
   frames(1);
   checkShownLabels("main menu");
 
+  click("ButtonPrivacy");
+  checkShownLabels("privacy notice");
+  click("Canvas/DialogsPrivacy/DialogCookies/Body/ImageBackground/ButtonOK");
+
   flow().setActiveCanvas(GameControl::CANVAS_SELECT_LEVEL);
   frames(1);
   checkShownLabels("level selection");
@@ -161,6 +166,14 @@ TEST_P(TextFitPerLanguageTest, EveryLabelOfEveryScreenFits) {
     play(0.6);
     ASSERT_FALSE(active("CanvasToast")) << tag;
   }
+
+  // The consent form of a fresh installation, in the language of the interface.
+  Engine::shutdown();
+  StandInAnswers::set("consent.required", "yes");
+  Engine::start("MainScene");
+  play(1);
+  ASSERT_TRUE(active("ConsentForm"));
+  checkShownLabels("consent form");
 
   showFinish(GameControlPrefs::MODE_KRASP, 37, 98765, false);
   checkShownLabels("finish screen");
