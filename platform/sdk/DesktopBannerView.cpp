@@ -40,23 +40,11 @@ void DesktopBannerView::makeStrip() {
   if (strip_) return;
   const float units = 1.0f / CanvasSpace::scaleFactor();
   const Vector2 stripSize{static_cast<float>(size().width) * units, static_cast<float>(size().height) * units};
-  const bool top = position() == AdPosition::Top;
-  GameObject& layer = StandInScreen::layer("TestBanner");
-  const Vector2 edge{0.5f, top ? 1.0f : 0.0f};
-  Image& strip = StandInScreen::panel(layer, "Strip", edge, edge, {0, (top ? -0.5f : 0.5f) * stripSize.y}, stripSize,
-                                      StandInScreen::kPage);
-  strip.raycastTarget = true;
-  strip.gameObject().AddComponent<Button>().onClick.AddListener([this, alive = std::weak_ptr<int>(alive_)] {
-    if (!alive.expired()) clicked();
-  });
-  // A marker line on the side that faces the game, then the words.
-  StandInScreen::panel(strip.gameObject(), "Line", {0, top ? 0.0f : 1.0f}, {1, top ? 0.0f : 1.0f}, {0, 0}, {0, 6},
-                       StandInScreen::kMarker);
-  StandInScreen::label(strip.gameObject(), "TextTestBanner", {0, 0.45f}, {1, 1}, {0, 0}, {-40, -8}, "TEST BANNER",
-                       static_cast<int>(stripSize.y * 0.34f), StandInScreen::kMarker, true);
-  StandInScreen::label(strip.gameObject(), "TextNote", {0, 0}, {1, 0.45f}, {0, 4}, {-40, -8},
-                       "mobile-ads network stand-in - no real ad", static_cast<int>(stripSize.y * 0.22f),
-                       StandInScreen::kInkSoft);
+  GameObject& layer = StandInScreen::banner(position() == AdPosition::Top, stripSize,
+                                            "mobile-ads network stand-in - no real ad",
+                                            [this, alive = std::weak_ptr<int>(alive_)] {
+                                              if (!alive.expired()) clicked();
+                                            });
   strip_ = &layer;
   layer.SetActive(visible_);
 }

@@ -182,30 +182,16 @@ void DesktopNuboAds::onBannerShow(const std::string& placementId, BannerShowOpti
 }
 
 void DesktopNuboAds::makeBanner() {
-  const bool top = bannerPosition_ == BannerPosition::TopCenter;
-  if (banner_) {
-    // A new position takes effect with the next show.
-    StandInScreen::remove(banner_);
-  }
+  // A new position takes effect with the next show.
+  if (banner_) StandInScreen::remove(banner_);
   // A 6.4 : 1 strip two thirds as wide as the canvas, at the chosen edge's centre.
-  const Vector2 size{720, 112};
-  const Vector2 edge{0.5f, top ? 1.0f : 0.0f};
-  GameObject& layer = StandInScreen::layer("TestBanner");
-  Image& strip = StandInScreen::panel(layer, "Strip", edge, edge, {0, (top ? -0.5f : 0.5f) * size.y}, size,
-                                      StandInScreen::kPage);
-  strip.raycastTarget = true;
-  strip.gameObject().AddComponent<Button>().onClick.AddListener([this, alive = std::weak_ptr<int>(alive_)] {
-    StandInDelivery::nextFrame(alive, [this] {
-      if (bannerShown_.clickCallback) bannerShown_.clickCallback();
-    });
-  });
-  StandInScreen::panel(strip.gameObject(), "Line", {0, top ? 0.0f : 1.0f}, {1, top ? 0.0f : 1.0f}, {0, 0}, {0, 6},
-                       StandInScreen::kMarker);
-  StandInScreen::label(strip.gameObject(), "TextTestBanner", {0, 0.45f}, {1, 1}, {0, 0}, {-30, -8}, "TEST BANNER", 38,
-                       StandInScreen::kMarker, true);
-  StandInScreen::label(strip.gameObject(), "TextNote", {0, 0}, {1, 0.45f}, {0, 4}, {-30, -8},
-                       "second ad network stand-in - no real ad", 24, StandInScreen::kInkSoft);
-  banner_ = &layer;
+  banner_ = &StandInScreen::banner(bannerPosition_ == BannerPosition::TopCenter, {720, 112},
+                                   "second ad network stand-in - no real ad",
+                                   [this, alive = std::weak_ptr<int>(alive_)] {
+                                     StandInDelivery::nextFrame(alive, [this] {
+                                       if (bannerShown_.clickCallback) bannerShown_.clickCallback();
+                                     });
+                                   });
 }
 
 void DesktopNuboAds::onBannerHide(bool destroy) {

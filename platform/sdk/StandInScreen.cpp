@@ -140,6 +140,22 @@ GameObject& StandInScreen::page(const std::string& name, const std::string& titl
   return root;
 }
 
+GameObject& StandInScreen::banner(bool top, Vector2 size, const std::string& note, std::function<void()> onClick) {
+  GameObject& root = layer("TestBanner");
+  const Vector2 edge{0.5f, top ? 1.0f : 0.0f};
+  Image& strip = panel(root, "Strip", edge, edge, {0, (top ? -0.5f : 0.5f) * size.y}, size, kPage);
+  strip.raycastTarget = true;
+  strip.gameObject().AddComponent<Button>().onClick.AddListener(std::move(onClick));
+  // A marker line on the side that faces the game, then the words.
+  const float line = top ? 0.0f : 1.0f;
+  panel(strip.gameObject(), "Line", {0, line}, {1, line}, {0, 0}, {0, 6}, kMarker);
+  label(strip.gameObject(), "TextTestBanner", {0, 0.45f}, {1, 1}, {0, 0}, {-40, -8}, "TEST BANNER",
+        static_cast<int>(size.y * 0.34f), kMarker, true);
+  label(strip.gameObject(), "TextNote", {0, 0}, {1, 0.45f}, {0, 4}, {-40, -8}, note, static_cast<int>(size.y * 0.22f),
+        kInkSoft);
+  return root;
+}
+
 Button& StandInScreen::adBody(GameObject& page, const std::string& unit) {
   Image& body = panel(page, "ButtonAdContent", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, -120}, {820, 820}, kMarker);
   body.raycastTarget = true;

@@ -51,6 +51,10 @@ class StandInScreen {
   /// not cover the game by itself (`coverGame`).
   static GameObject& page(const std::string& name, const std::string& title, const std::string& note,
                           std::function<void()> onClose, int above = 10);
+  /// A test banner: the layer "TestBanner" with its pressable "Strip" of `size` canvas units
+  /// at the centre of the top or bottom edge, marked "TEST BANNER" above `note`. Returns the
+  /// layer; a press on the strip calls `onClick`.
+  static GameObject& banner(bool top, Vector2 size, const std::string& note, std::function<void()> onClick);
   /// The body of a test ad on `page`: the pressable panel "ButtonAdContent", which says
   /// "TEST AD" and names the `unit` it stands for.
   static Button& adBody(GameObject& page, const std::string& unit);
