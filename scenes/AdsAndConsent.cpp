@@ -50,22 +50,21 @@ Text& title(GameObject& panel, const std::string& tag, float fromTop) {
   return text;
 }
 
-/// The privacy notice, hidden until the main menu's button shows it.
+/// The privacy notice's component on the frame the main menu's dialogs keep for it, and the
+/// menu's button that shows it.
 void privacyNotice(GameObject& canvas, GameObject& menu) {
-  GameObject& holder = scenekit::dialogHolder(canvas, "DialogsPrivacy");
-  scenekit::DialogFrame dialog = scenekit::dialogFrame(holder, "DialogCookies", {940, 1100});
-  title(dialog.background, "privacy", 110);
-  scrolledText(dialog.background, Place{{0, 0}, {1, 1}, {0, 20}, {-120, -480}, {0.5f, 0.5f}}, "TextCookies", 44);
-  scenekit::confirmButton(dialog.background).transform().setAnchoredPosition({0, -420});
-  // The notice's own component goes beside the frame on the dialog's backdrop, after it, so
-  // that the frame is painted before the notice writes its text.
-  dialog.body.AddComponent<DialogCookies>();
-
-  Ref<GameObject> body(&dialog.body);
+  GameObject* body = canvas.FindChild("Dialogs/DialogCookies/Body");
+  if (!body) return;
+  // Beside the frame on the dialog's backdrop, after it, so that the frame is painted before
+  // the notice writes its text.
+  body->AddComponent<DialogCookies>();
+  Ref<GameObject> notice(body);
   Button& open = scenekit::button(menu, "ButtonPrivacy", Place::at({0.5f, 0.5f}, {0, -745}, {460, 90}), "privacy",
                                   palette::kButtonDark, palette::kTextSoft, "button", 38);
   scenekit::translated(*open.label(), "privacy");
-  open.onClick.AddListener([body] { body->SetActive(true); });
+  open.onClick.AddListener([notice] {
+    if (notice) notice->SetActive(true);
+  });
 }
 
 DesktopConsentSdk::FormButtons consentForm(GameObject& form) {

@@ -49,8 +49,7 @@ engine::GameObject& buttonBar(engine::GameObject& panel, const std::string& name
 /// A dialog button showing the translation of `tag`.
 engine::Button& dialogButton(engine::GameObject& parent, const std::string& name, const Place& where,
                              const std::string& tag);
-/// The confirm button, showing the translation of "OK", centred on `parent`.
-engine::Button& confirmButton(engine::GameObject& parent, const std::string& name = "ButtonOK",
-                              engine::Vector2 size = {420, 140});
+/// The confirm button "ButtonOK", showing the translation of "OK".
+engine::Button& confirmButton(engine::GameObject& parent, const Place& where);
 
 }  // namespace scenekit

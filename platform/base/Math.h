@@ -26,6 +26,33 @@ struct Vector3 {
   static float Dot(Vector3 a, Vector3 b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
 };
 
+/// Critically damped smoothing of `current` toward `target` over about `smoothTime`, at most
+/// `maxSpeed` units per unit of time, for a step of `deltaTime`; `velocity` carries the motion
+/// from one step to the next. The length and the direction are those of the whole vector;
+/// a step that would pass the target, or can no longer move toward it, stops on it at rest.
+template <class V>
+V SmoothDamp(V current, V target, V& velocity, float smoothTime, float maxSpeed, float deltaTime) {
+  smoothTime = std::max(0.0001f, smoothTime);
+  const float omega = 2.0f / smoothTime;
+  const float x = omega * deltaTime;
+  const float e = 1.0f / (1.0f + x + 0.48f * x * x + 0.235f * x * x * x);
+  V change = current - target;
+  const float maxChange = maxSpeed * smoothTime;
+  const float length = change.magnitude();
+  if (length > maxChange) change = change * (maxChange / length);
+  const V goal = current - change;
+  const V temp = (velocity + change * omega) * deltaTime;
+  velocity = (velocity - temp * omega) * e;
+  V out = goal + (change + temp) * e;
+  // Passing the target stops on it; so does a step too small to move the position at all,
+  // which floating point would otherwise leave a hair's breadth short for good.
+  if (V::Dot(target - current, out - target) > 0 || (out == current && !(current == target))) {
+    out = target;
+    velocity = V{};
+  }
+  return out;
+}
+
 /// A colour with float channels in 0..1 (not clamped).
 struct Color {
   float r = 1, g = 1, b = 1, a = 1;

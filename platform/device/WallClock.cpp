@@ -81,11 +81,16 @@ void WallClock::advance(std::chrono::duration<double> seconds) {
   anchorLocked(s, currentLocked(s) + duration_cast<system_clock::duration>(seconds));
 }
 
-void WallClock::hold(bool held) {
+void WallClock::hold(std::optional<TimePoint> time) {
   State& s = state();
   std::lock_guard<std::mutex> lock(s.mutex);
-  anchorLocked(s, currentLocked(s));
-  s.held = held;
+  if (!time) {
+    s.overridden = false;
+    s.held = false;
+    return;
+  }
+  anchorLocked(s, *time);
+  s.held = true;
 }
 
 void WallClock::reset() {
@@ -95,10 +100,23 @@ void WallClock::reset() {
   s.held = false;
 }
 
+std::string WallClock::formatLocal(TimePoint time, const char* format) {
+  std::time_t seconds = system_clock::to_time_t(time);
+  std::tm local{};
+  localtime_r(&seconds, &local);
+  char buffer[128];
+  std::size_t written = std::strftime(buffer, sizeof buffer, format, &local);
+  return std::string(buffer, written);
+}
+
+long long WallClock::toUnixSeconds(TimePoint time) {
+  return std::chrono::duration_cast<std::chrono::seconds>(time.time_since_epoch()).count();
+}
+
 std::optional<WallClock::TimePoint> WallClock::parse(const std::string& text) {
   // 2027-01-01T00:00:00Z
-  if (text.size() != 20 || text[4] != '-' || text[7] != '-' || text[10] != 'T' || text[13] != ':' ||
-      text[16] != ':' || text[19] != 'Z') {
+  if (text.size() != 20 || text[4] != '-' || text[7] != '-' || text[10] != 'T' || text[13] != ':' || text[16] != ':' ||
+      text[19] != 'Z') {
     return std::nullopt;
   }
   int year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0;

@@ -119,7 +119,11 @@ struct Renderer::Impl {
   void drawImage(const Image& image, const Rect& world, Color tint);
   /// The picture's texture at the pixel size of `area`, or null (drawn as a plain rectangle).
   SDL_Texture* pictureTexture(const std::string& name, const Picture& info, const Rect& area);
-  void drawMesh(SDL_Texture* texture, Color tint);
+  /// The texture of a picture made at run time, kept until its pixels change.
+  SDL_Texture* spriteTexture(const Texture2D& texture);
+  /// Draws the mesh; its texture coordinates cover `part` of the texture (0..1, origin at
+  /// the lower left).
+  void drawMesh(SDL_Texture* texture, Color tint, const Rect& part = {0, 0, 1, 1});
   const Picture& picture(const std::string& name);
   void drawText(const Text& text, const Rect& world, const SDL_FRect& rect);
   const TextureCache::Entry* textTexture(const std::string& text, bool bold, int size, int wrapWidth, int align);
@@ -192,22 +196,44 @@ void Renderer::Impl::setClip(const SDL_Rect& clip) {
 
 void Renderer::Impl::drawImage(const Image& image, const Rect& world, Color tint) {
   if (tint.a <= 0 || world.width <= 0 || world.height <= 0) return;
-  const Picture* info = image.sprite.name.empty() ? nullptr : &picture(image.sprite.name);
-  if (info && !info->usable) info = nullptr;
+  const Sprite& sprite = image.sprite;
+  // A texture made at run time shows the sprite's rectangle of it; otherwise the picture of
+  // the assets named by the sprite, whole.
+  const Texture2D* made = sprite.texture.get();
+  Rect shown{0, 0, 1, 1};  // the sprite's rectangle as a part of its texture (0..1, origin lower left)
+  float naturalWidth = 0, naturalHeight = 0;
+  const Picture* info = nullptr;
+  if (made) {
+    const float width = static_cast<float>(made->width()), height = static_cast<float>(made->height());
+    const float left = std::clamp(sprite.rect.x, 0.0f, width), bottom = std::clamp(sprite.rect.y, 0.0f, height);
+    const float right = std::clamp(sprite.rect.x + sprite.rect.width, left, width);
+    const float top = std::clamp(sprite.rect.y + sprite.rect.height, bottom, height);
+    shown = {left / width, bottom / height, (right - left) / width, (top - bottom) / height};
+    naturalWidth = right - left;
+    naturalHeight = top - bottom;
+    if (naturalWidth <= 0 || naturalHeight <= 0) made = nullptr;
+  } else if (!sprite.name.empty()) {
+    info = &picture(sprite.name);
+    if (!info->usable) info = nullptr;
+    if (info) {
+      naturalWidth = static_cast<float>(info->width);
+      naturalHeight = static_cast<float>(info->height);
+    }
+  }
   Rect area = world;
-  if (info && image.preserveAspect) {
-    float scale = std::min(world.width / static_cast<float>(info->width), world.height / static_cast<float>(info->height));
-    area.width = static_cast<float>(info->width) * scale;
-    area.height = static_cast<float>(info->height) * scale;
+  if ((info || made) && image.preserveAspect) {
+    float scale = std::min(world.width / naturalWidth, world.height / naturalHeight);
+    area.width = naturalWidth * scale;
+    area.height = naturalHeight * scale;
     area.x = world.x + (world.width - area.width) / 2;
     area.y = world.y + (world.height - area.height) / 2;
   }
-  SDL_Texture* texture = info ? pictureTexture(image.sprite.name, *info, area) : nullptr;
+  SDL_Texture* texture = made ? spriteTexture(*made) : info ? pictureTexture(sprite.name, *info, area) : nullptr;
   image.buildMesh(mesh, area);
-  drawMesh(texture, tint);
+  drawMesh(texture, tint, shown);
 }
 
-void Renderer::Impl::drawMesh(SDL_Texture* texture, Color tint) {
+void Renderer::Impl::drawMesh(SDL_Texture* texture, Color tint, const Rect& part) {
   if (mesh.currentIndexCount() == 0) return;
   vertices.clear();
   bool seen = false;
@@ -217,7 +243,8 @@ void Renderer::Impl::drawMesh(SDL_Texture* texture, Color tint) {
                   std::round(layout.top + (layout.canvasHeight - v.position.y) * layout.scale)};
     SDL_Color color{channel(v.color.r / 255.0f * tint.r), channel(v.color.g / 255.0f * tint.g),
                     channel(v.color.b / 255.0f * tint.b), channel(v.color.a / 255.0f * tint.a)};
-    vertices.push_back({at, color, {v.uv0.x, 1 - v.uv0.y}});
+    const float u = part.x + v.uv0.x * part.width, w = part.y + v.uv0.y * part.height;
+    vertices.push_back({at, color, {u, 1 - w}});
     seen = seen || color.a > 0;
   }
   if (!seen) return;  // wholly transparent
@@ -230,6 +257,26 @@ void Renderer::Impl::drawMesh(SDL_Texture* texture, Color tint) {
   }
   SDL_RenderGeometry(target, texture, vertices.data(), static_cast<int>(vertices.size()), mesh.indices().data(),
                      mesh.currentIndexCount());
+}
+
+SDL_Texture* Renderer::Impl::spriteTexture(const Texture2D& texture) {
+  key.assign("texture:").append(std::to_string(texture.id())).append(":").append(std::to_string(texture.revision()));
+  const TextureCache::Entry* entry = textures.find(key);
+  if (!entry) {
+    const auto& pixels = texture.pixels();
+    const bool opaque = texture.format() == Texture2D::Format::RGB24;
+    SurfacePtr surface(SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(pixels.data()), texture.width(),
+                                                          texture.height(), texture.bytesPerPixel() * 8,
+                                                          texture.width() * texture.bytesPerPixel(),
+                                                          opaque ? SDL_PIXELFORMAT_RGB24 : SDL_PIXELFORMAT_RGBA32),
+                       SDL_FreeSurface);
+    entry = textures.insert(key, surface.get());
+  }
+  if (entry->texture) {
+    SDL_SetTextureScaleMode(entry->texture, texture.filterMode == Texture2D::FilterMode::Point ? SDL_ScaleModeNearest
+                                                                                               : SDL_ScaleModeLinear);
+  }
+  return entry->texture;
 }
 
 const Renderer::Impl::Picture& Renderer::Impl::picture(const std::string& name) {
@@ -317,17 +364,20 @@ Renderer::~Renderer() = default;
 
 void Renderer::draw() { impl_->draw(); }
 
-bool Renderer::renderToPng(const std::filesystem::path& file) {
+namespace {
+
+/// The current state drawn offscreen by the software renderer into a fresh RGBA surface.
+SurfacePtr renderOffscreen() {
   const int width = Screen::width(), height = Screen::height();
   SurfacePtr surface(SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32), SDL_FreeSurface);
   if (!surface) {
     Debug::LogError(std::string("Cannot make a picture for the screenshot: ") + SDL_GetError());
-    return false;
+    return surface;
   }
   SDL_Renderer* software = SDL_CreateSoftwareRenderer(surface.get());
   if (!software) {
     Debug::LogError(std::string("Cannot draw the screenshot: ") + SDL_GetError());
-    return false;
+    return SurfacePtr(nullptr, SDL_FreeSurface);
   }
   {
     Renderer renderer(software);
@@ -335,11 +385,31 @@ bool Renderer::renderToPng(const std::filesystem::path& file) {
     SDL_RenderFlush(software);
   }
   SDL_DestroyRenderer(software);
+  return surface;
+}
+
+}  // namespace
+
+bool Renderer::renderToPng(const std::filesystem::path& file) {
+  SurfacePtr surface = renderOffscreen();
+  if (!surface) return false;
   if (IMG_SavePNG(surface.get(), file.c_str()) != 0) {
     Debug::LogError("Cannot save the screenshot " + file.string() + ": " + IMG_GetError());
     return false;
   }
   return true;
+}
+
+std::optional<Texture2D> Renderer::renderToPicture() {
+  SurfacePtr surface = renderOffscreen();
+  if (!surface) return std::nullopt;
+  Texture2D picture(surface->w, surface->h);
+  if (SDL_ConvertPixels(surface->w, surface->h, surface->format->format, surface->pixels, surface->pitch,
+                        SDL_PIXELFORMAT_RGB24, picture.pixels().data(), surface->w * 3) != 0) {
+    Debug::LogError(std::string("Cannot read the drawn picture: ") + SDL_GetError());
+    return std::nullopt;
+  }
+  return picture;
 }
 
 }  // namespace engine

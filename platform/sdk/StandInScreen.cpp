@@ -48,12 +48,14 @@ Covers& covers() {
 /// The back key goes to the latest page; other keys are dropped, as the game does not have
 /// the keyboard while a page stands in front of it.
 void grabKeys() {
-  Input::setKeyGrab([](const std::string& key) {
-    if (key != "escape" && key != "back") return;
+  Input::setKeyTaker([](const std::string& key) {
     auto& pages = covers().pages;
-    if (pages.empty() || !pages.back().onBack) return;
-    auto onBack = pages.back().onBack;
-    onBack();
+    if (pages.empty()) return false;
+    if ((key == "escape" || key == "back") && pages.back().onBack) {
+      auto onBack = pages.back().onBack;
+      onBack();
+    }
+    return true;
   });
 }
 
@@ -65,7 +67,7 @@ class Cover : public Component {
     Covers& state = covers();
     const GameObject* page = &gameObject();
     std::erase_if(state.pages, [page](const auto& each) { return each.page == page; });
-    if (state.pages.empty()) Input::setKeyGrab(nullptr);
+    if (state.pages.empty()) Input::setKeyTaker(nullptr);
     followClock(state);
   }
 };

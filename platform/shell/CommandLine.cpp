@@ -10,7 +10,9 @@ bool parseUnsigned(const std::string& text, unsigned& value) {
   return error == std::errc() && end == text.data() + text.size() && !text.empty();
 }
 
-bool parseSize(const std::string& text, int& width, int& height) {
+}  // namespace
+
+bool CommandLine::parseSize(const std::string& text, int& width, int& height) {
   auto x = text.find('x');
   if (x == std::string::npos) return false;
   unsigned w = 0, h = 0;
@@ -20,8 +22,6 @@ bool parseSize(const std::string& text, int& width, int& height) {
   height = static_cast<int>(h);
   return true;
 }
-
-}  // namespace
 
 CommandLine CommandLine::parse(const std::vector<std::string>& args) {
   CommandLine line;
@@ -46,6 +46,8 @@ CommandLine CommandLine::parse(const std::vector<std::string>& args) {
       line.mute = true;
     } else if (arg == "--debug") {
       line.debug = true;
+    } else if (arg == "--verbose") {
+      line.verbose = true;
     } else if (arg == "--version") {
       line.version = true;
     } else if (arg == "--help" || arg == "-h") {
@@ -111,6 +113,8 @@ std::string CommandLine::usage() {
          "  --window WxH      window size in pixels (default 540x960)\n"
          "  --fullscreen      fill the screen\n"
          "  --mute            no sound or speech\n"
+         "  --verbose         copy the developer log (kept in krasp.log in the data\n"
+         "                    folder) to standard error\n"
          "  --version         print the version and exit\n"
          "  -h, --help        print this help and exit\n";
 }

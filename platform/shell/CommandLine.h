@@ -13,7 +13,7 @@ namespace engine {
 /// The game's command line:
 /// krasp [--headless] [--drive] [--data-dir DIR] [--lang CODE] [--platform NAME] [--seed N]
 ///       [--config FILE] [--now TIME] [--sdk FILE] [--debug] [--window WxH] [--fullscreen] [--mute]
-///       [--version] [--help]
+///       [--verbose] [--version] [--help]
 struct CommandLine {
   bool headless = false;
   bool drive = false;
@@ -21,6 +21,8 @@ struct CommandLine {
   bool mute = false;
   /// The debug switch of the shipped game: debug output on, banners off.
   bool debug = false;
+  /// The developer log goes to standard error too, not only to its file.
+  bool verbose = false;
   bool version = false;
   bool help = false;
   std::filesystem::path dataDir;
@@ -39,6 +41,8 @@ struct CommandLine {
   std::optional<std::string> error;
 
   static CommandLine parse(const std::vector<std::string>& args);
+  /// Reads a size such as "540x960" (each side 100 to 16384 pixels); false when it is not one.
+  static bool parseSize(const std::string& text, int& width, int& height);
   static std::string usage();
   Application::Config toConfig() const;
 };

@@ -34,9 +34,10 @@ class Input {
   /// A press on `target` without a click.
   static void queuePress(GameObject& target);
 
-  /// While set, key presses go to `grab` instead of the game, as when a phone SDK's page
-  /// stands in front of the game; null gives them back.
-  static void setKeyGrab(std::function<void(const std::string& key)> grab);
+  /// While a screen of a service stands over the game (as another app would on a phone),
+  /// the keys go to it: `taker` is offered every key that goes down and keeps from the game
+  /// those it answers true for. Null gives the keys back to the game.
+  static void setKeyTaker(std::function<bool(const std::string& key)> taker);
 
   /// The engine's input step.
   static void dispatchQueuedEvents();

@@ -36,8 +36,7 @@ class AdsFixture : public KraspTest {
     KraspTest::SetUp();
     engine::StandInAnswers::reset();
     engine::StandInAnswers::set("latency", "0");
-    engine::WallClock::hold(true);
-    engine::WallClock::set(kStart);
+    engine::WallClock::hold(kStart);
     Logs::isDebug = false;
     usePlatform(engine::RuntimePlatform::Android);
   }

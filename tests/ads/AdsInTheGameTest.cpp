@@ -27,8 +27,7 @@ class AdsInTheGameTest : public MainSceneTest {
     // A fresh installation on an Android phone: the consent stand-in asks.
     StandInAnswers::reset();
     StandInAnswers::set("latency", "0.2");
-    WallClock::hold(true);
-    WallClock::set(*WallClock::parse("2027-03-01T10:00:00Z"));
+    WallClock::hold(WallClock::parse("2027-03-01T10:00:00Z"));
     Application::Config config = Application::config();
     config.platform = RuntimePlatform::Android;
     Application::configure(config);

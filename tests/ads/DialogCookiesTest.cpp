@@ -18,7 +18,7 @@ const std::string kEnglish =
 
 class DialogCookiesTest : public MainSceneTest {
  protected:
-  static constexpr const char* kNotice = "Canvas/DialogsPrivacy/DialogCookies/Body";
+  static constexpr const char* kNotice = "Canvas/Dialogs/DialogCookies/Body";
   std::string noticeText() { return text(std::string(kNotice) + "/ImageBackground/ScrollView/ScrollRect/Content/TextCookies"); }
 };
 

@@ -35,10 +35,10 @@ TEST(WallClockTest, ParsesAndFormatsUtcSeconds) {
 }
 
 TEST(WallClockTest, RefusesOtherFormsAndImpossibleDates) {
-  for (const char* bad : {"", "2027-01-01", "2027-01-01T00:00:00", "2027-01-01 00:00:00Z", "2027-13-01T00:00:00Z",
-                          "2027-02-29T00:00:00Z", "2027-01-01T24:00:00Z", "2027-01-01T00:60:00Z",
-                          "0000-01-01T00:00:00Z", "2027-01-01T00:00:00+01", "2O27-01-01T00:00:00Z",
-                          "2027-01-01T00:00:00.5Z"}) {
+  for (const char* bad :
+       {"", "2027-01-01", "2027-01-01T00:00:00", "2027-01-01 00:00:00Z", "2027-13-01T00:00:00Z", "2027-02-29T00:00:00Z",
+        "2027-01-01T24:00:00Z", "2027-01-01T00:60:00Z", "0000-01-01T00:00:00Z", "2027-01-01T00:00:00+01",
+        "2O27-01-01T00:00:00Z", "2027-01-01T00:00:00.5Z"}) {
     EXPECT_FALSE(WallClock::parse(bad)) << bad;
   }
 }
@@ -54,14 +54,15 @@ TEST(WallClockTest, RunsOnFromTheMomentItIsSetTo) {
 }
 
 TEST(WallClockTest, AdvancesBothWaysAndHolds) {
-  WallClock::hold(true);
-  WallClock::set(*WallClock::parse("2027-01-01T00:00:00Z"));
+  WallClock::hold(*WallClock::parse("2027-01-01T00:00:00Z"));
   WallClock::advance(std::chrono::duration<double>(2 * 86400 + 0.5));
   EXPECT_EQ(WallClock::format(WallClock::now()), "2027-01-03T00:00:00Z");
   WallClock::advance(std::chrono::duration<double>(-3 * 86400));
   EXPECT_EQ(WallClock::format(WallClock::now()), "2026-12-31T00:00:00Z");
   std::this_thread::sleep_for(5ms);
   EXPECT_EQ(WallClock::now(), *WallClock::parse("2026-12-31T00:00:00Z") + 500ms) << "a held clock stands still";
+  WallClock::hold(std::nullopt);
+  EXPECT_LT(std::chrono::abs(WallClock::now() - std::chrono::system_clock::now()), 5s) << "released: the system's";
 }
 
 TEST(WallClockTest, LocalDateFollowsTheTimeZone) {

@@ -9,7 +9,8 @@ namespace {
 
 TEST(CommandLineTest, ReadsEveryOption) {
   auto line = CommandLine::parse({"--headless", "--drive", "--data-dir", "/tmp/k", "--lang", "ca", "--platform",
-                                  "osx-editor", "--seed", "42", "--window", "1080x1920", "--fullscreen", "--mute", "--config", "/tmp/k/local.conf"});
+                                  "osx-editor", "--seed", "42", "--window", "1080x1920", "--fullscreen", "--mute", "--config", "/tmp/k/local.conf",
+                                  "--verbose"});
   ASSERT_FALSE(line.error) << *line.error;
   EXPECT_TRUE(line.headless);
   EXPECT_TRUE(line.drive);
@@ -21,6 +22,7 @@ TEST(CommandLineTest, ReadsEveryOption) {
   EXPECT_EQ(line.windowHeight, 1920);
   EXPECT_TRUE(line.fullscreen);
   EXPECT_TRUE(line.mute);
+  EXPECT_TRUE(line.verbose);
   EXPECT_EQ(line.configFile, std::filesystem::path("/tmp/k/local.conf"));
   auto config = line.toConfig();
   EXPECT_TRUE(config.headless);
@@ -56,6 +58,7 @@ TEST(CommandLineTest, DefaultsToAPortraitWindowOnTheDesktop) {
   EXPECT_EQ(line.windowWidth, 540);
   EXPECT_EQ(line.windowHeight, 960);
   EXPECT_FALSE(line.seed);
+  EXPECT_FALSE(line.verbose) << "the developer log stays off the terminal";
 }
 
 TEST(CommandLineTest, RejectsBadArguments) {
