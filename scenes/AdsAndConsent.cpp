@@ -50,21 +50,20 @@ Text& title(GameObject& panel, const std::string& tag, float fromTop) {
   return text;
 }
 
-/// The privacy notice's component on the frame the main menu's dialogs keep for it, and the
-/// menu's button that shows it.
-void privacyNotice(GameObject& canvas, GameObject& menu) {
+/// The privacy notice's component on the frame the menu's dialogs keep for it, and its
+/// opening button "ButtonPrivacy" in the about dialog, under the developer's name.
+void privacyNotice(GameObject& canvas) {
   GameObject* body = canvas.FindChild("Dialogs/DialogCookies/Body");
-  if (!body) return;
+  GameObject* about = canvas.FindChild("Dialogs/DialogAbout/Body/ImageBackground");
+  if (!body || !about) return;
   // Beside the frame on the dialog's backdrop, after it, so that the frame is painted before
   // the notice writes its text.
   body->AddComponent<DialogCookies>();
   Ref<GameObject> notice(body);
-  Button& open = scenekit::button(menu, "ButtonPrivacy", Place::at({0.5f, 0.5f}, {0, -745}, {460, 90}), "privacy",
-                                  palette::kButtonDark, palette::kTextSoft, "button", 38);
-  scenekit::translated(*open.label(), "privacy");
-  open.onClick.AddListener([notice] {
-    if (notice) notice->SetActive(true);
-  });
+  scenekit::dialogButton(*about, "ButtonPrivacy", Place::at({0.5f, 1}, {0, -835}, {460, 100}), "privacy")
+      .onClick.AddListener([notice] {
+        if (notice) notice->SetActive(true);
+      });
 }
 
 DesktopConsentSdk::FormButtons consentForm(GameObject& form) {
@@ -92,7 +91,7 @@ DesktopConsentSdk::FormButtons consentForm(GameObject& form) {
 
 }  // namespace
 
-void addToMainScene(Scene& scene, GameObject& controller, GameObject& menu, GameObject& canvas) {
+void addToMainScene(Scene& scene, GameObject& controller, GameObject& canvas) {
   // The shipped game logs and hides banners only when asked to.
   if (App* app = controller.GetComponent<App>()) app->isDebugOrvel = Application::config().debug;
   scene.createRoot("FullBanner").AddComponent<FullBanner>();
@@ -100,7 +99,7 @@ void addToMainScene(Scene& scene, GameObject& controller, GameObject& menu, Game
   ads.AddComponent<AdmobSmall>();
   ads.AddComponent<UmpManager2>();
   ads.AddComponent<AttPermissionRequest>();
-  privacyNotice(canvas, menu);
+  privacyNotice(canvas);
 }
 
 void addToFinishScene(Scene& scene) { scene.createRoot("Ads").AddComponent<AdmobSmall>(); }

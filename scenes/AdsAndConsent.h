@@ -9,15 +9,14 @@ class Scene;
 ///
 /// The main scene carries the interstitials (`FullBanner`, on a root of its own that it
 /// keeps across scene loads), the banner (`AdmobSmall`), the consent flow (`UmpManager2`),
-/// the place of the iOS tracking request, and the privacy notice `DialogCookies` with the
-/// main menu's button that opens it. The finish scene carries a banner. The shipped game's
+/// the place of the iOS tracking request, and the privacy notice `DialogCookies` on the frame
+/// the menu's dialogs keep for it, opened from the about dialog. The finish scene carries a banner. The shipped game's
 /// debug switch follows `--debug`.
 namespace adscontent {
 
-/// Adds the main scene's parts: `controller` carries `App`, `menu` is the main menu's
-/// group, `canvas` the scene's interface layer.
-void addToMainScene(engine::Scene& scene, engine::GameObject& controller, engine::GameObject& menu,
-                    engine::GameObject& canvas);
+/// Adds the main scene's parts: `controller` carries `App`, `canvas` is the scene's
+/// interface layer with the menu's dialogs.
+void addToMainScene(engine::Scene& scene, engine::GameObject& controller, engine::GameObject& canvas);
 /// Adds the finish scene's banner.
 void addToFinishScene(engine::Scene& scene);
 /// Gives the consent stand-in the game's consent form: the dialog frame with a title, a

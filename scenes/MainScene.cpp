@@ -394,7 +394,7 @@ void buildMainScene(Scene& scene) {
   flow.canvasMainMenu = frame.FindChild("CanvasMainMenu");
   flow.canvasSelectGame = frame.FindChild("CanvasSelectGame");
   flow.canvasGame = frame.FindChild("CanvasGame");
-  adscontent::addToMainScene(scene, controller, *flow.canvasMainMenu, canvas);
+  adscontent::addToMainScene(scene, controller, canvas);
 }
 
 }  // namespace

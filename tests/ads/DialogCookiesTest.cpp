@@ -19,6 +19,12 @@ const std::string kEnglish =
 class DialogCookiesTest : public MainSceneTest {
  protected:
   static constexpr const char* kNotice = "Canvas/Dialogs/DialogCookies/Body";
+  /// Opens the notice from the about dialog.
+  void openNotice() {
+    object("Canvas/Dialogs/DialogAbout/Body").SetActive(true);
+    frames(1);
+    click("ButtonPrivacy");
+  }
   std::string noticeText() { return text(std::string(kNotice) + "/ImageBackground/ScrollView/ScrollRect/Content/TextCookies"); }
 };
 
@@ -35,7 +41,7 @@ TEST_F(DialogCookiesTest, TheNoticeIsWrittenInTheInterfaceLanguageWithEnglishFor
                         {"th", "We use device identifiers"}};
   for (const auto& c : cases) {
     Idioma::changeLanguageStatic(c.language);
-    click("ButtonPrivacy");
+    openNotice();
     ASSERT_TRUE(active(kNotice)) << c.language;
     EXPECT_EQ(noticeText().rfind(c.opening, 0), 0u) << c.language << ": " << noticeText();
     click(std::string(kNotice) + "/ImageBackground/ButtonOK");
@@ -48,7 +54,7 @@ TEST_F(DialogCookiesTest, TheNoticeIsWrittenInTheInterfaceLanguageWithEnglishFor
 TEST_F(DialogCookiesTest, TheConfirmButtonShowsTheTranslationOfOk) {
   startGame();
   Idioma::changeLanguageStatic("th");
-  click("ButtonPrivacy");
+  openNotice();
   EXPECT_EQ(text(std::string(kNotice) + "/ImageBackground/ButtonOK"), Idioma::getText("OK"));
   EXPECT_NE(Idioma::getText("OK"), "OK") << "Thai has its own word";
 }

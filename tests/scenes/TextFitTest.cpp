@@ -160,13 +160,13 @@ TEST_P(TextFitPerLanguageTest, EveryLabelOfEveryScreenFits) {
   checkShownLabels("drop-down menu");
   click("ButtonAbout");
   checkShownLabels("about dialog");
+  click("ButtonPrivacy");
+  checkShownLabels("privacy notice");
+  click("Canvas/Dialogs/DialogCookies/Body/ImageBackground/ButtonOK");
   click("Canvas/Dialogs/DialogAbout/Body/ImageBackground/ButtonOK");
   click("ButtonChangeLanguage");
   checkShownLabels("language dialog");
   click("ButtonClose");
-  click("ButtonPrivacy");
-  checkShownLabels("privacy notice");
-  click("Canvas/Dialogs/DialogCookies/Body/ImageBackground/ButtonOK");
   ASSERT_TRUE(active("PanelSignIn")) << "signed in at the first start";
   click("ButtonLeaderBoard");
   ASSERT_TRUE(active("LocalGameServices"));
