@@ -14,6 +14,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/render/HeadlessBackend.h"
 #include "platform/render/WindowBackend.h"
+#include "platform/sdk/StandInAnswers.h"
 #include "platform/shell/CommandLine.h"
 #include "platform/shell/Driver.h"
 #include "platform/shell/GameLoop.h"
@@ -40,6 +41,14 @@ int main(int argc, char** argv) {
     return 0;
   }
 
+  if (line.sdkFile) {
+    try {
+      StandInAnswers::load(*line.sdkFile);
+    } catch (const std::exception& e) {
+      std::cerr << "krasp: " << e.what() << "\n";
+      return 2;
+    }
+  }
   Application::configure(line.toConfig());
   // Without a usable data folder every coin and level would be lost without a word.
   if (auto problem = Application::checkDataFolder()) {

@@ -35,6 +35,7 @@
 #include "platform/shell/CommandLine.h"
 #include "platform/shell/GameLoop.h"
 #include "platform/shell/GameServicesCommands.h"
+#include "platform/shell/SdkCommands.h"
 #include "platform/shell/WebCommands.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
@@ -146,6 +147,7 @@ Driver::Driver(GameLoop& loop, HeadlessBackend* headless) : loop_(loop), headles
   addClockCommands(*this);
   addWebCommands(*this, loop_);
   GameServicesCommands::addTo(*this);
+  addSdkCommands(*this);
 }
 
 void Driver::addCommand(const std::string& name, Command command) { commands_[name] = std::move(command); }
