@@ -1,5 +1,5 @@
 // The scripted driver's command reader on the real game: any bytes, read as lines and run as
-// commands. Every line is answered; a bad one with "error:". Commands that only take long
+// commands. Every line is answered in one line or a list; a bad one with "error:". Commands that only take long
 // (many frames, long waits) run only with small counts here, and screenshots, which write
 // where they are told, are left out.
 #include <cstddef>
@@ -10,6 +10,7 @@
 #include <string>
 
 #include "platform/device/Application.h"
+#include "platform/device/KeyValueStore.h"
 #include "platform/engine/Engine.h"
 #include "platform/render/HeadlessBackend.h"
 #include "platform/shell/Driver.h"
@@ -48,19 +49,19 @@ bool runnable(const std::string& line) {
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   fuzz::setUp();
   registerScenes();
-  engine::Engine::start("MainScene");
-  Game& g = game();
-  g.loop = std::make_unique<engine::GameLoop>(g.backend);
-  g.loop->runFrame();
-  g.driver = std::make_unique<engine::Driver>(*g.loop, &g.backend);
-  // As the program does before it returns: the scenes go while what they refer to still
-  // lives (registered after the first frame, so it runs before those statics go).
-  std::atexit([] { engine::Engine::shutdown(); });
   return 0;
 }
 
+// Every input plays a game of its own, started as the program starts it and shut down as the
+// program ends it, on an empty settings store: an input that breaks a promise does so alone.
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   Game& g = game();
+  engine::KeyValueStore::DeleteAll();
+  engine::Engine::start("MainScene");
+  g.backend.setFrameSeconds(1.0 / 60.0);
+  g.loop = std::make_unique<engine::GameLoop>(g.backend);
+  g.loop->runFrame();
+  g.driver = std::make_unique<engine::Driver>(*g.loop, &g.backend);
   std::istringstream in{std::string(fuzz::text(data, size))};
   std::string line;
   for (engine::Driver::LineRead read; (read = engine::Driver::readLine(in, line)) != engine::Driver::LineRead::End;) {
@@ -68,12 +69,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!runnable(line)) continue;
     const auto answers = g.driver->execute(line);
     for (const auto& answer : answers) fuzz::require(answer.find('\n') == std::string::npos, "one line an answer");
-    if (engine::Application::isQuitRequested()) {
-      // The game would end here; start it again for the next lines.
-      engine::Application::configure(engine::Application::config());
-    }
+    if (engine::Application::isQuitRequested()) break;
   }
-  g.backend.setFrameSeconds(1.0 / 60.0);
+  g.driver.reset();
+  g.loop.reset();
+  engine::Engine::shutdown();
+  // A quit asked for by the input ends only its own game.
+  engine::Application::configure(engine::Application::config());
   fuzz::forgetRecords();
   return 0;
 }
