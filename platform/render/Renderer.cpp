@@ -395,45 +395,26 @@ SurfacePtr renderOffscreen() {
 
 bool Renderer::renderToPng(const std::filesystem::path& file) {
   SurfacePtr surface = renderOffscreen();
-  return surface && savePng(surface.get(), file);
+  if (!surface) return false;
+  Texture2D picture(surface->w, surface->h, Texture2D::Format::RGBA32);
+  if (SDL_ConvertPixels(surface->w, surface->h, surface->format->format, surface->pixels, surface->pitch,
+                        SDL_PIXELFORMAT_RGBA32, picture.pixels().data(), surface->w * 4) != 0) {
+    Debug::LogError(std::string("Cannot read the drawn picture: ") + SDL_GetError());
+    return false;
+  }
+  return savePng(picture, file);
 }
 
-bool Renderer::savePng(SDL_Surface* surface, const std::filesystem::path& file) {
-  // The picture is encoded in memory and written with every write checked: the encoder's own
-  // file output does not report a failed write.
-  std::string bytes;
-  SDL_RWops* memory = SDL_AllocRW();
-  if (!memory) {
-    Debug::LogError("Cannot save the screenshot " + file.string() + ": " + SDL_GetError());
-    return false;
-  }
-  memory->type = SDL_RWOPS_UNKNOWN;
-  memory->hidden.unknown.data1 = &bytes;
-  memory->size = [](SDL_RWops* self) -> Sint64 {
-    return static_cast<Sint64>(static_cast<std::string*>(self->hidden.unknown.data1)->size());
-  };
-  memory->seek = [](SDL_RWops*, Sint64, int) -> Sint64 { return -1; };
-  memory->read = [](SDL_RWops*, void*, size_t, size_t) -> size_t { return 0; };
-  memory->write = [](SDL_RWops* self, const void* data, size_t size, size_t count) -> size_t {
-    static_cast<std::string*>(self->hidden.unknown.data1)->append(static_cast<const char*>(data), size * count);
-    return count;
-  };
-  memory->close = [](SDL_RWops* self) -> int {
-    SDL_FreeRW(self);
-    return 0;
-  };
-  if (IMG_SavePNG_RW(surface, memory, 1) != 0) {
-    Debug::LogError("Cannot save the screenshot " + file.string() + ": " + IMG_GetError());
-    return false;
-  }
+bool Renderer::savePng(const Texture2D& picture, const std::filesystem::path& file) {
+  const std::optional<std::string> png = picture.EncodeToPNG();
+  if (!png) return false;
   std::ofstream out(file, std::ios::binary | std::ios::trunc);
-  if (!out) {
-    Debug::LogError("Cannot save the screenshot " + file.string() + ": " + std::strerror(errno));
-    return false;
+  if (out) {
+    out.write(png->data(), static_cast<std::streamsize>(png->size()));
+    out.close();
   }
-  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-  out.close();
   if (!out) {
+    // A missing folder, a full disk: the file is not there whole, so it is not there at all.
     Debug::LogError("Cannot save the screenshot " + file.string() + ": " + std::strerror(errno));
     std::error_code ignored;
     if (std::filesystem::is_regular_file(file, ignored)) std::filesystem::remove(file, ignored);

@@ -509,14 +509,7 @@ std::optional<Texture2D> WindowBackend::readPicture() {
 
 bool WindowBackend::screenshot(const std::filesystem::path& file) {
   std::optional<Texture2D> picture = readPicture();
-  if (!picture) return false;
-  std::optional<std::string> png = picture->EncodeToPNG();
-  std::ofstream out(file, std::ios::binary | std::ios::trunc);
-  if (!png || !out.write(png->data(), static_cast<std::streamsize>(png->size())) || !out.flush()) {
-    Debug::LogError("Cannot save the screenshot " + file.string());
-    return false;
-  }
-  return true;
+  return picture && Renderer::savePng(*picture, file);
 }
 
 bool WindowBackend::isPaused() const { return impl_->paused; }
