@@ -10,7 +10,7 @@ file(GLOB question_sources CONFIGURE_DEPENDS ${KRASP_QUESTION_SOURCES_DIR}/*.tsv
 # on once every source holds the core's rows (configure with -DKRASP_CHECK_QUESTION_CORE=ON
 # to try it before).
 if(NOT DEFINED KRASP_CHECK_QUESTION_CORE)
-  set(KRASP_CHECK_QUESTION_CORE OFF)
+  set(KRASP_CHECK_QUESTION_CORE ON)
 endif()
 set(KRASP_QUESTION_CORE ${KRASP_QUESTION_SOURCES_DIR}/en.tsv)
 set(core_option)
