@@ -7,16 +7,23 @@
 #include <thread>
 #include <vector>
 
+#include "platform/base/Debug.h"
 #include "platform/device/Application.h"
 #include "platform/device/Screen.h"
+#include "platform/device/WallClock.h"
 #include "platform/engine/Engine.h"
 #include "platform/render/HeadlessBackend.h"
 #include "platform/render/WindowBackend.h"
+#include "platform/sdk/StandInAnswers.h"
 #include "platform/shell/CommandLine.h"
 #include "platform/shell/Driver.h"
 #include "platform/shell/GameLoop.h"
 #include "core/Configuration.h"
 #include "scenes/Scenes.h"
+
+namespace {
+constexpr const char* kLogFileName = "krasp.log";
+}  // namespace
 
 int main(int argc, char** argv) {
   using namespace engine;
@@ -34,7 +41,20 @@ int main(int argc, char** argv) {
     return 0;
   }
 
+  if (line.sdkFile) {
+    try {
+      StandInAnswers::load(*line.sdkFile);
+    } catch (const std::exception& e) {
+      std::cerr << "krasp: " << e.what() << "\n";
+      return 2;
+    }
+  }
   Application::configure(line.toConfig());
+  if (line.now) WallClock::set(*line.now);
+  // The developer log is the developer's, not the player's: it goes to a small file in the
+  // data folder, and to the terminal only when asked for.
+  Debug::setEcho(line.verbose);
+  Debug::setLogFile(Application::persistentDataPath() / kLogFileName);
   Screen::setSize(line.windowWidth, line.windowHeight);
 
   std::unique_ptr<Backend> backend;

@@ -38,7 +38,13 @@ InputStage& inputStage() {
   return stage;
 }
 
-/// Fixed steps one frame may run at most, so that a stalled frame cannot spiral.
+/// The web transfers' poll, installed by the network room; it outlives engine restarts.
+void (*&transferStage())() {
+  static void (*poll)() = nullptr;
+  return poll;
+}
+
+/// Fixed steps one frame may run at most, whatever the time scale.
 constexpr int kMaxFixedStepsPerFrame = 250;
 
 void stopSequencesBelow(GameObject& object) {
@@ -75,16 +81,19 @@ bool Engine::isRunning() { return state().running; }
 
 void Engine::frame(double unscaledSeconds) {
   if (!state().running) return;
+  const double before = Time::time();
   Time::beginFrame(unscaledSeconds);
+  const double advanced = Time::time() - before;
   runLaterQueue();
   runStarts();
   if (inputStage().deliver) inputStage().deliver();
-  runFixedSteps(unscaledSeconds);
+  runFixedSteps(advanced);
   runStarts();
   for (auto& ref : activeComponents()) {
     Component* component = ref.get();
     if (component && component->started_ && component->isActiveAndEnabled()) component->Update();
   }
+  if (transferStage()) transferStage()();
   SequenceScheduler::resumeDue();
   endOfFrame();
   if (inputStage().endFrame) inputStage().endFrame();
@@ -99,6 +108,8 @@ void Engine::runLaterQueue() {
 }
 
 void Engine::setInputStage(void (*deliver)(), void (*endFrame)()) { inputStage() = {deliver, endFrame}; }
+
+void Engine::setTransferStage(void (*poll)()) { transferStage() = poll; }
 
 void Engine::runStarts() {
   auto& queue = state().startQueue;
@@ -116,8 +127,10 @@ void Engine::runStarts() {
   }
 }
 
-void Engine::runFixedSteps(double unscaledSeconds) {
-  state().fixedAccumulator += unscaledSeconds * Time::timeScale();
+void Engine::runFixedSteps(double gameSeconds) {
+  // Game time, capped and scaled as the frame's duration is, so that a stalled frame
+  // cannot run more steps than the game time it advanced.
+  state().fixedAccumulator += gameSeconds;
   int steps = 0;
   std::vector<Ref<Component>> stepping;
   // A small tolerance keeps 50 steps of 0.02 s in exactly one second.
@@ -195,9 +208,12 @@ void Engine::loadScene(const std::string& name) {
   Scene& scene = *SceneManager::activeScene();
   (*build)(scene);
   scene.loaded_ = true;
-  for (std::size_t i = 0; i < scene.rootCount(); ++i) {
-    GameObject& root = scene.root(i);
-    if (root.activeSelf()) onActivated(root);
+  // A root may leave the scene while it wakes (a component keeping it across loads), so
+  // the roots are taken first.
+  std::vector<Ref<GameObject>> roots;
+  for (std::size_t i = 0; i < scene.rootCount(); ++i) roots.emplace_back(&scene.root(i));
+  for (auto& ref : roots) {
+    if (GameObject* root = ref.get(); root && root->activeSelf()) onActivated(*root);
   }
 }
 

@@ -38,6 +38,15 @@ bool AudioDevice::open() {
 
 bool AudioDevice::isOpen() { return deviceState() == DeviceState::Open; }
 
+void AudioDevice::setPaused(bool paused) {
+  if (deviceState() != DeviceState::Open) return;
+  if (paused) {
+    Mix_Pause(-1);
+  } else {
+    Mix_Resume(-1);
+  }
+}
+
 void AudioDevice::close() {
   if (deviceState() == DeviceState::Open) {
     Mix_HaltChannel(-1);

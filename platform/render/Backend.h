@@ -14,8 +14,16 @@ class Backend {
   virtual void present() = 0;
   /// Waits until the next frame is due and returns its duration in seconds.
   virtual double nextFrame() = 0;
+  /// Makes the screen `width` x `height` pixels: the headless screen's size, or the window's.
+  /// Returns false when it cannot.
+  virtual bool resize(int width, int height) = 0;
   /// Writes the current picture to a PNG file; false when that failed.
   virtual bool screenshot(const std::filesystem::path& file) = 0;
+  /// True while the system holds the application paused (its window hidden or minimised,
+  /// as a phone pauses an app sent to the background): no frames run meanwhile.
+  virtual bool isPaused() const { return false; }
+  /// While paused: waits a short while for a device event instead of running a frame.
+  virtual void waitWhilePaused() {}
 };
 
 }  // namespace engine

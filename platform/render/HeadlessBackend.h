@@ -10,9 +10,16 @@ class HeadlessBackend : public Backend {
  public:
   static constexpr double kDefaultFrameSeconds = 1.0 / 60.0;
 
+  /// Lets the game read the screen's pixels (rendered offscreen when asked).
+  HeadlessBackend();
+  ~HeadlessBackend() override;
+  HeadlessBackend(const HeadlessBackend&) = delete;
+  HeadlessBackend& operator=(const HeadlessBackend&) = delete;
+
   void pollEvents() override {}
   void present() override {}
   double nextFrame() override { return frameSeconds_; }
+  bool resize(int width, int height) override;
   bool screenshot(const std::filesystem::path& file) override;
 
   void setFrameSeconds(double seconds) { frameSeconds_ = seconds; }

@@ -30,6 +30,7 @@
 #include "platform/ui/Raycaster.h"
 #include "platform/ui/ScrollRect.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/VertexHelper.h"
 
 namespace engine {
 namespace {
@@ -76,6 +77,11 @@ SDL_Rect intersection(const SDL_Rect& a, const SDL_Rect& b) {
 
 bool sameRect(const SDL_Rect& a, const SDL_Rect& b) { return a.x == b.x && a.y == b.y && a.w == b.w && a.h == b.h; }
 
+/// A rectangle of whole pixels.
+SDL_Rect toSdl(const Rect& r) {
+  return {static_cast<int>(r.x), static_cast<int>(r.y), static_cast<int>(r.width), static_cast<int>(r.height)};
+}
+
 /// 0 upper, 1 middle, 2 lower.
 int verticalAlign(TextAnchor anchor) { return static_cast<int>(anchor) / 3; }
 
@@ -101,14 +107,23 @@ struct Renderer::Impl {
   SDL_Rect screenClip{};
   SDL_Rect currentClip{};
   std::string key;  // reused to build cache keys without allocating every frame
+  VertexHelper mesh;                 // reused for every image's mesh
+  std::vector<SDL_Vertex> vertices;  // the mesh in target pixels
 
   void draw();
-  void clearCameras();
+  /// Clears the cameras' viewports and lays the canvas out in the main one; false when the
+  /// main camera draws no layer.
+  bool clearCameras();
   SDL_Rect clipFor(const GameObject& object) const;
   void setClip(const SDL_Rect& clip);
-  void fill(const SDL_FRect& rect, Color color);
-  void drawImage(const Image& image, const SDL_FRect& rect, Color tint);
-  bool drawPicture(const std::string& name, const SDL_FRect& rect, bool preserveAspect, Color tint);
+  void drawImage(const Image& image, const Rect& world, Color tint);
+  /// The picture's texture at the pixel size of `area`, or null (drawn as a plain rectangle).
+  SDL_Texture* pictureTexture(const std::string& name, const Picture& info, const Rect& area);
+  /// The texture of a picture made at run time, kept until its pixels change.
+  SDL_Texture* spriteTexture(const Texture2D& texture);
+  /// Draws the mesh; its texture coordinates cover `part` of the texture (0..1, origin at
+  /// the lower left).
+  void drawMesh(SDL_Texture* texture, Color tint, const Rect& part = {0, 0, 1, 1});
   const Picture& picture(const std::string& name);
   void drawText(const Text& text, const Rect& world, const SDL_FRect& rect);
   const TextureCache::Entry* textTexture(const std::string& text, bool bold, int size, int wrapWidth, int align);
@@ -116,9 +131,9 @@ struct Renderer::Impl {
 };
 
 void Renderer::Impl::draw() {
-  clearCameras();
+  const bool drawsInterface = clearCameras();
   currentClip = {-1, -1, -1, -1};
-  for (GameObject* object : Raycaster::drawOrder()) {
+  for (GameObject* object : drawsInterface ? Raycaster::drawOrder() : std::vector<GameObject*>{}) {
     auto* image = object->GetComponent<Image>();
     auto* text = object->GetComponent<Text>();
     bool showsImage = image && image->enabled();
@@ -128,57 +143,40 @@ void Renderer::Impl::draw() {
     if (clip.w <= 0 || clip.h <= 0) continue;
     setClip(clip);
     const Rect world = object->transform().worldRect();
-    SDL_FRect rect = layout.toPixels(world);
     if (showsImage) {
-      Color tint = image->color;
+      // The image's own colour is in its mesh; the button's state tints the whole of it.
       auto* button = object->GetComponent<Button>();
-      if (button && button->image() == image) tint = tint * button->currentColor();
-      drawImage(*image, rect, tint);
+      drawImage(*image, world, button && button->image() == image ? button->currentColor() : Color::white());
     }
-    if (showsText) drawText(*text, world, rect);
+    if (showsText) drawText(*text, world, layout.toPixels(world));
   }
   SDL_RenderSetClipRect(target, nullptr);
   textures.endFrame(kMaxIdleFrames);
   fonts.endFrame(kMaxIdleFrames);
 }
 
-void Renderer::Impl::clearCameras() {
-  const float width = static_cast<float>(Screen::width()), height = static_cast<float>(Screen::height());
+bool Renderer::Impl::clearCameras() {
   SDL_RenderSetClipRect(target, nullptr);
-
-  Camera* lowest = nullptr;
-  Engine::forEachActiveComponent([&lowest](Component& component) {
-    if (auto* camera = dynamic_cast<Camera*>(&component); camera && (!lowest || camera->depth < lowest->depth)) {
-      lowest = camera;
-    }
-  });
-  Color background = lowest ? lowest->backgroundColor : kNoCameraColor;
   SDL_SetRenderDrawBlendMode(target, SDL_BLENDMODE_NONE);
-  SDL_SetRenderDrawColor(target, channel(background.r), channel(background.g), channel(background.b), 255);
+  // Each camera clears its viewport, lowest depth first; the lowest clears the whole screen.
+  const std::vector<Camera*> cameras = Camera::allCameras();
+  const Color first = cameras.empty() ? kNoCameraColor : cameras.front()->backgroundColor;
+  SDL_SetRenderDrawColor(target, channel(first.r), channel(first.g), channel(first.b), 255);
   SDL_RenderClear(target);
-
-  screenClip = {0, 0, Screen::width(), Screen::height()};
-  const Vector2 canvas = CanvasSpace::size();
-  layout = {CanvasSpace::scaleFactor(), 0, 0, canvas.y};
-
-  Camera* main = Camera::main();
-  if (!main) return;
-  // The camera's rectangle is relative to the screen with its origin at the bottom left.
-  Rect r = main->rect;
-  SDL_FRect viewport{r.x * width, (1 - r.y - r.height) * height, r.width * width, r.height * height};
-  SDL_Rect pixels = intersection(snapped(viewport), screenClip);
-  if (main != lowest || !sameRect(pixels, screenClip)) {
-    Color own = main->backgroundColor;
+  for (std::size_t i = 1; i < cameras.size(); ++i) {
+    const Color own = cameras[i]->backgroundColor;
+    const SDL_Rect pixels = toSdl(CanvasSpace::pixelsOf(cameras[i]->rect));
     SDL_SetRenderDrawColor(target, channel(own.r), channel(own.g), channel(own.b), 255);
     SDL_RenderFillRect(target, &pixels);
   }
-  if (sameRect(pixels, screenClip) || pixels.w <= 0 || pixels.h <= 0) return;
-  // A smaller viewport holds the whole canvas, scaled to fit and centred in it.
-  float scale = std::min(static_cast<float>(pixels.w) / canvas.x, static_cast<float>(pixels.h) / canvas.y);
-  layout.scale = scale;
-  layout.left = static_cast<float>(pixels.x) + (static_cast<float>(pixels.w) - canvas.x * scale) / 2;
-  layout.top = static_cast<float>(pixels.y) + (static_cast<float>(pixels.h) - canvas.y * scale) / 2;
-  screenClip = pixels;
+
+  // The interface is drawn by the main camera (or, without one, over the whole screen),
+  // inside the viewport the canvas space follows.
+  Camera* main = Camera::main();
+  const Rect viewport = CanvasSpace::viewportPixels();
+  layout = {CanvasSpace::scaleFactor(), viewport.x, viewport.y, CanvasSpace::size().y};
+  screenClip = toSdl(viewport);
+  return !main || main->cullingMask != 0;
 }
 
 SDL_Rect Renderer::Impl::clipFor(const GameObject& object) const {
@@ -196,17 +194,89 @@ void Renderer::Impl::setClip(const SDL_Rect& clip) {
   SDL_RenderSetClipRect(target, &clip);
 }
 
-void Renderer::Impl::fill(const SDL_FRect& rect, Color color) {
-  if (color.a <= 0 || rect.w <= 0 || rect.h <= 0) return;
-  SDL_SetRenderDrawBlendMode(target, SDL_BLENDMODE_BLEND);
-  SDL_SetRenderDrawColor(target, channel(color.r), channel(color.g), channel(color.b), channel(color.a));
-  SDL_RenderFillRectF(target, &rect);
+void Renderer::Impl::drawImage(const Image& image, const Rect& world, Color tint) {
+  if (tint.a <= 0 || world.width <= 0 || world.height <= 0) return;
+  const Sprite& sprite = image.sprite;
+  // A texture made at run time shows the sprite's rectangle of it; otherwise the picture of
+  // the assets named by the sprite, whole.
+  const Texture2D* made = sprite.texture.get();
+  Rect shown{0, 0, 1, 1};  // the sprite's rectangle as a part of its texture (0..1, origin lower left)
+  float naturalWidth = 0, naturalHeight = 0;
+  const Picture* info = nullptr;
+  if (made) {
+    const float width = static_cast<float>(made->width()), height = static_cast<float>(made->height());
+    const float left = std::clamp(sprite.rect.x, 0.0f, width), bottom = std::clamp(sprite.rect.y, 0.0f, height);
+    const float right = std::clamp(sprite.rect.x + sprite.rect.width, left, width);
+    const float top = std::clamp(sprite.rect.y + sprite.rect.height, bottom, height);
+    shown = {left / width, bottom / height, (right - left) / width, (top - bottom) / height};
+    naturalWidth = right - left;
+    naturalHeight = top - bottom;
+    if (naturalWidth <= 0 || naturalHeight <= 0) made = nullptr;
+  } else if (!sprite.name.empty()) {
+    info = &picture(sprite.name);
+    if (!info->usable) info = nullptr;
+    if (info) {
+      naturalWidth = static_cast<float>(info->width);
+      naturalHeight = static_cast<float>(info->height);
+    }
+  }
+  Rect area = world;
+  if ((info || made) && image.preserveAspect) {
+    float scale = std::min(world.width / naturalWidth, world.height / naturalHeight);
+    area.width = naturalWidth * scale;
+    area.height = naturalHeight * scale;
+    area.x = world.x + (world.width - area.width) / 2;
+    area.y = world.y + (world.height - area.height) / 2;
+  }
+  SDL_Texture* texture = made ? spriteTexture(*made) : info ? pictureTexture(sprite.name, *info, area) : nullptr;
+  image.buildMesh(mesh, area);
+  drawMesh(texture, tint, shown);
 }
 
-void Renderer::Impl::drawImage(const Image& image, const SDL_FRect& rect, Color tint) {
-  if (tint.a <= 0 || rect.w <= 0 || rect.h <= 0) return;
-  if (!image.sprite.name.empty() && drawPicture(image.sprite.name, rect, image.preserveAspect, tint)) return;
-  fill(rect, tint);
+void Renderer::Impl::drawMesh(SDL_Texture* texture, Color tint, const Rect& part) {
+  if (mesh.currentIndexCount() == 0) return;
+  vertices.clear();
+  bool seen = false;
+  for (const UIVertex& v : mesh.vertices()) {
+    // Whole pixels keep the edges of rectangles crisp, as pictures are rasterised for them.
+    SDL_FPoint at{std::round(layout.left + v.position.x * layout.scale),
+                  std::round(layout.top + (layout.canvasHeight - v.position.y) * layout.scale)};
+    SDL_Color color{channel(v.color.r / 255.0f * tint.r), channel(v.color.g / 255.0f * tint.g),
+                    channel(v.color.b / 255.0f * tint.b), channel(v.color.a / 255.0f * tint.a)};
+    const float u = part.x + v.uv0.x * part.width, w = part.y + v.uv0.y * part.height;
+    vertices.push_back({at, color, {u, 1 - w}});
+    seen = seen || color.a > 0;
+  }
+  if (!seen) return;  // wholly transparent
+  if (texture) {
+    // The colours come from the vertices alone.
+    SDL_SetTextureColorMod(texture, 255, 255, 255);
+    SDL_SetTextureAlphaMod(texture, 255);
+  } else {
+    SDL_SetRenderDrawBlendMode(target, SDL_BLENDMODE_BLEND);
+  }
+  SDL_RenderGeometry(target, texture, vertices.data(), static_cast<int>(vertices.size()), mesh.indices().data(),
+                     mesh.currentIndexCount());
+}
+
+SDL_Texture* Renderer::Impl::spriteTexture(const Texture2D& texture) {
+  key.assign("texture:").append(std::to_string(texture.id())).append(":").append(std::to_string(texture.revision()));
+  const TextureCache::Entry* entry = textures.find(key);
+  if (!entry) {
+    const auto& pixels = texture.pixels();
+    const bool opaque = texture.format() == Texture2D::Format::RGB24;
+    SurfacePtr surface(SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(pixels.data()), texture.width(),
+                                                          texture.height(), texture.bytesPerPixel() * 8,
+                                                          texture.width() * texture.bytesPerPixel(),
+                                                          opaque ? SDL_PIXELFORMAT_RGB24 : SDL_PIXELFORMAT_RGBA32),
+                       SDL_FreeSurface);
+    entry = textures.insert(key, surface.get());
+  }
+  if (entry->texture) {
+    SDL_SetTextureScaleMode(entry->texture, texture.filterMode == Texture2D::FilterMode::Point ? SDL_ScaleModeNearest
+                                                                                               : SDL_ScaleModeLinear);
+  }
+  return entry->texture;
 }
 
 const Renderer::Impl::Picture& Renderer::Impl::picture(const std::string& name) {
@@ -224,20 +294,9 @@ const Renderer::Impl::Picture& Renderer::Impl::picture(const std::string& name) 
   return pictures.emplace(name, std::move(info)).first->second;
 }
 
-bool Renderer::Impl::drawPicture(const std::string& name, const SDL_FRect& rect, bool preserveAspect, Color tint) {
-  const Picture& info = picture(name);
-  if (!info.usable) return false;
-  SDL_FRect area = rect;
-  if (preserveAspect) {
-    float scale = std::min(rect.w / static_cast<float>(info.width), rect.h / static_cast<float>(info.height));
-    area.w = static_cast<float>(info.width) * scale;
-    area.h = static_cast<float>(info.height) * scale;
-    area.x = rect.x + (rect.w - area.w) / 2;
-    area.y = rect.y + (rect.h - area.h) / 2;
-  }
-  SDL_Rect pixels = snapped(area);
-  if (pixels.w <= 0 || pixels.h <= 0) return true;
-
+SDL_Texture* Renderer::Impl::pictureTexture(const std::string& name, const Picture& info, const Rect& area) {
+  SDL_Rect pixels = snapped(layout.toPixels(area));
+  if (pixels.w <= 0 || pixels.h <= 0) return nullptr;
   // Vector pictures are rasterised at the exact pixel size they are shown at; bitmaps
   // have one texture, scaled when drawn.
   key.assign(info.vector ? "svg:" : "bitmap:").append(name);
@@ -248,11 +307,7 @@ bool Renderer::Impl::drawPicture(const std::string& name, const SDL_FRect& rect,
     if (!surface) warnPictureOnce(name, std::string("cannot be read (") + IMG_GetError() + ")");
     entry = textures.insert(key, surface.get());
   }
-  if (!entry->texture) return false;
-  SDL_SetTextureColorMod(entry->texture, channel(tint.r), channel(tint.g), channel(tint.b));
-  SDL_SetTextureAlphaMod(entry->texture, channel(tint.a));
-  SDL_RenderCopy(target, entry->texture, nullptr, &pixels);
-  return true;
+  return entry->texture;
 }
 
 SurfacePtr Renderer::Impl::renderText(const std::string& text, bool bold, int size, int wrapWidth, int align) {
@@ -309,17 +364,20 @@ Renderer::~Renderer() = default;
 
 void Renderer::draw() { impl_->draw(); }
 
-bool Renderer::renderToPng(const std::filesystem::path& file) {
+namespace {
+
+/// The current state drawn offscreen by the software renderer into a fresh RGBA surface.
+SurfacePtr renderOffscreen() {
   const int width = Screen::width(), height = Screen::height();
   SurfacePtr surface(SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32), SDL_FreeSurface);
   if (!surface) {
     Debug::LogError(std::string("Cannot make a picture for the screenshot: ") + SDL_GetError());
-    return false;
+    return surface;
   }
   SDL_Renderer* software = SDL_CreateSoftwareRenderer(surface.get());
   if (!software) {
     Debug::LogError(std::string("Cannot draw the screenshot: ") + SDL_GetError());
-    return false;
+    return SurfacePtr(nullptr, SDL_FreeSurface);
   }
   {
     Renderer renderer(software);
@@ -327,11 +385,31 @@ bool Renderer::renderToPng(const std::filesystem::path& file) {
     SDL_RenderFlush(software);
   }
   SDL_DestroyRenderer(software);
+  return surface;
+}
+
+}  // namespace
+
+bool Renderer::renderToPng(const std::filesystem::path& file) {
+  SurfacePtr surface = renderOffscreen();
+  if (!surface) return false;
   if (IMG_SavePNG(surface.get(), file.c_str()) != 0) {
     Debug::LogError("Cannot save the screenshot " + file.string() + ": " + IMG_GetError());
     return false;
   }
   return true;
+}
+
+std::optional<Texture2D> Renderer::renderToPicture() {
+  SurfacePtr surface = renderOffscreen();
+  if (!surface) return std::nullopt;
+  Texture2D picture(surface->w, surface->h);
+  if (SDL_ConvertPixels(surface->w, surface->h, surface->format->format, surface->pixels, surface->pitch,
+                        SDL_PIXELFORMAT_RGB24, picture.pixels().data(), surface->w * 3) != 0) {
+    Debug::LogError(std::string("Cannot read the drawn picture: ") + SDL_GetError());
+    return std::nullopt;
+  }
+  return picture;
 }
 
 }  // namespace engine

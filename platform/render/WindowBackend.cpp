@@ -7,6 +7,7 @@
 #include <cctype>
 #include <chrono>
 #include <cmath>
+#include <fstream>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -19,12 +20,14 @@
 #include "platform/device/Screen.h"
 #include "platform/engine/CanvasSpace.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/Texture2D.h"
 #include "platform/engine/GameObject.h"
 #include "platform/media/Audio.h"
 #include "platform/media/AudioDevice.h"
 #include "platform/media/SoundPlayer.h"
 #include "platform/render/PictureLoader.h"
 #include "platform/render/Renderer.h"
+#include "platform/ui/BaseMeshEffect.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Camera.h"
 #include "platform/ui/Canvas.h"
@@ -33,6 +36,7 @@
 #include "platform/ui/Raycaster.h"
 #include "platform/ui/ScrollRect.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/VertexHelper.h"
 
 namespace engine {
 namespace {
@@ -83,18 +87,17 @@ class FrameDescription {
     bytes_.clear();
     add(Screen::width());
     add(Screen::height());
+    add(CanvasSpace::viewportPixels());
     add(CanvasSpace::scaleFactor());
     add(CanvasSpace::size());
     add(static_cast<const void*>(Camera::main()));
-    Engine::forEachActiveComponent([this](Component& component) {
-      if (auto* camera = dynamic_cast<Camera*>(&component)) {
-        add(static_cast<const void*>(camera));
-        add(camera->rect);
-        add(camera->depth);
-        add(camera->backgroundColor);
-        add(camera->cullingMask);
-      }
-    });
+    for (Camera* camera : Camera::allCameras()) {
+      add(static_cast<const void*>(camera));
+      add(camera->rect);
+      add(camera->depth);
+      add(camera->backgroundColor);
+      add(camera->cullingMask);
+    }
     for (GameObject* object : Raycaster::drawOrder()) describe(*object);
   }
 
@@ -118,8 +121,18 @@ class FrameDescription {
       add(image->color);
       add(image->preserveAspect);
       add(image->sprite.name);
+      const Texture2D* texture = image->sprite.texture.get();
+      add(texture ? texture->id() : std::uint64_t{0});
+      add(texture ? texture->revision() : std::uint64_t{0});
+      add(image->sprite.rect);
       auto* button = object.GetComponent<Button>();
       add(button && button->image() == image ? button->currentColor() : Color::white());
+      // Mesh effects change what is drawn by their own settings: their mesh over the
+      // element's rectangle says what they do now.
+      if (object.GetComponent<BaseMeshEffect>()) {
+        image->buildMesh(mesh_, object.transform().worldRect());
+        for (const UIVertex& vertex : mesh_.vertices()) add(vertex);
+      }
     }
     if (showsText) {
       add('t');
@@ -148,6 +161,7 @@ class FrameDescription {
   }
 
   std::string bytes_;
+  VertexHelper mesh_;
 };
 
 /// The key name `Input` knows for a key, or nothing for keys the game does not use.
@@ -180,6 +194,7 @@ struct WindowBackend::Impl {
   FrameDescription shown, wanted;
   bool redrawNeeded = true;
   bool drewLastFrame = false;
+  bool paused = false;
   std::uint64_t drawnFrames = 0;
   std::chrono::steady_clock::time_point drawnAt;
 
@@ -189,13 +204,30 @@ struct WindowBackend::Impl {
   Vector2 toPixels(float windowX, float windowY) const;
   void handle(const SDL_Event& event);
   void setIcon();
+  void setPaused(bool pause);
   void close();
 };
+
+void WindowBackend::Impl::setPaused(bool pause) {
+  if (pause == paused) return;
+  paused = pause;
+  AudioDevice::setPaused(pause);
+  if (pause) {
+    Debug::Log("The window is hidden: the game is paused");
+  } else {
+    // The time away is not game time: the next frame starts the count afresh.
+    frameStart = 0;
+    redrawNeeded = true;
+    Debug::Log("The window is back: the game goes on");
+  }
+}
 
 void WindowBackend::Impl::updateScreenSize() {
   int width = 0, height = 0;
   if (SDL_GetRendererOutputSize(sdlRenderer, &width, &height) == 0 && width > 0 && height > 0) {
     Screen::setSize(width, height);
+    // On the desktop the window is the device: its shape is the way it is held.
+    Screen::setDeviceOrientation(width > height ? DeviceOrientation::LandscapeLeft : DeviceOrientation::Portrait);
   }
 }
 
@@ -242,6 +274,12 @@ void WindowBackend::Impl::handle(const SDL_Event& event) {
         updateScreenSize();
       }
       if (event.window.event == SDL_WINDOWEVENT_DISPLAY_CHANGED) updatePacing();
+      if (event.window.event == SDL_WINDOWEVENT_HIDDEN || event.window.event == SDL_WINDOWEVENT_MINIMIZED) {
+        setPaused(true);
+      } else if (event.window.event == SDL_WINDOWEVENT_SHOWN || event.window.event == SDL_WINDOWEVENT_RESTORED ||
+                 event.window.event == SDL_WINDOWEVENT_MAXIMIZED) {
+        setPaused(false);
+      }
       break;
     case SDL_RENDER_TARGETS_RESET:
     case SDL_RENDER_DEVICE_RESET:
@@ -369,6 +407,7 @@ WindowBackend::WindowBackend(int width, int height, bool fullscreen) : impl_(std
   impl_->setIcon();
   impl_->updateScreenSize();
   impl_->renderer = std::make_unique<Renderer>(impl_->sdlRenderer);
+  Texture2D::setScreenReader([this] { return readPicture(); });
   if (AudioDevice::open()) {
     impl_->sound = std::make_unique<SoundPlayer>();
     impl_->sound->install();
@@ -376,6 +415,7 @@ WindowBackend::WindowBackend(int width, int height, bool fullscreen) : impl_(std
 }
 
 WindowBackend::~WindowBackend() {
+  Texture2D::setScreenReader(nullptr);
   impl_->close();
   SDL_QuitSubSystem(kSubsystems);
 }
@@ -421,21 +461,50 @@ double WindowBackend::nextFrame() {
   return std::clamp(elapsed, 0.0, kLongestFrame);
 }
 
-bool WindowBackend::screenshot(const std::filesystem::path& file) {
+bool WindowBackend::resize(int width, int height) {
+  if (width <= 0 || height <= 0) return false;
+  if (SDL_GetWindowFlags(impl_->window) & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_MAXIMIZED)) return false;
+  // Window coordinates differ from drawable pixels on high-density displays.
+  int windowWidth = 0, windowHeight = 0, pixelWidth = 0, pixelHeight = 0;
+  SDL_GetWindowSize(impl_->window, &windowWidth, &windowHeight);
+  SDL_GetRendererOutputSize(impl_->sdlRenderer, &pixelWidth, &pixelHeight);
+  const double density = windowWidth > 0 && pixelWidth > 0 ? static_cast<double>(pixelWidth) / windowWidth : 1.0;
+  SDL_SetWindowSize(impl_->window, std::max(1, static_cast<int>(std::lround(width / density))),
+                    std::max(1, static_cast<int>(std::lround(height / density))));
+  impl_->updateScreenSize();
+  impl_->redrawNeeded = true;
+  return true;
+}
+
+std::optional<Texture2D> WindowBackend::readPicture() {
   impl_->renderer->draw();
   int width = 0, height = 0;
-  if (SDL_GetRendererOutputSize(impl_->sdlRenderer, &width, &height) != 0) return false;
-  SurfacePtr surface(SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGB888), SDL_FreeSurface);
-  if (!surface ||
-      SDL_RenderReadPixels(impl_->sdlRenderer, nullptr, SDL_PIXELFORMAT_RGB888, surface->pixels, surface->pitch) != 0) {
+  if (SDL_GetRendererOutputSize(impl_->sdlRenderer, &width, &height) != 0) return std::nullopt;
+  Texture2D picture(width, height);
+  if (SDL_RenderReadPixels(impl_->sdlRenderer, nullptr, SDL_PIXELFORMAT_RGB24, picture.pixels().data(), width * 3) != 0) {
     Debug::LogError(std::string("Cannot read the window's picture: ") + SDL_GetError());
-    return false;
+    return std::nullopt;
   }
-  if (IMG_SavePNG(surface.get(), file.c_str()) != 0) {
-    Debug::LogError("Cannot save the screenshot " + file.string() + ": " + IMG_GetError());
+  return picture;
+}
+
+bool WindowBackend::screenshot(const std::filesystem::path& file) {
+  std::optional<Texture2D> picture = readPicture();
+  if (!picture) return false;
+  std::optional<std::string> png = picture->EncodeToPNG();
+  std::ofstream out(file, std::ios::binary | std::ios::trunc);
+  if (!png || !out.write(png->data(), static_cast<std::streamsize>(png->size())) || !out.flush()) {
+    Debug::LogError("Cannot save the screenshot " + file.string());
     return false;
   }
   return true;
+}
+
+bool WindowBackend::isPaused() const { return impl_->paused; }
+
+void WindowBackend::waitWhilePaused() {
+  constexpr int kWaitMilliseconds = 100;
+  SDL_WaitEventTimeout(nullptr, kWaitMilliseconds);
 }
 
 SDL_Window* WindowBackend::window() const { return impl_->window; }

@@ -2,7 +2,9 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 
+#include "platform/engine/Texture2D.h"
 #include "platform/render/Backend.h"
 
 struct SDL_Window;
@@ -11,7 +13,9 @@ namespace engine {
 
 /// The desktop window: shows the game in a resizable SDL window (portrait by default),
 /// turns mouse, touch, wheel and key events into `Input`, paces frames to the display (or
-/// to 60 per second) and makes sounds heard unless muted. One window per process.
+/// to 60 per second) and makes sounds heard unless muted. The screen is the window's
+/// drawable size; a window wider than tall is held as a device in landscape. One window
+/// per process.
 class WindowBackend : public Backend {
  public:
   static constexpr int kDefaultWidth = 540;
@@ -29,7 +33,13 @@ class WindowBackend : public Backend {
   void pollEvents() override;
   void present() override;
   double nextFrame() override;
+  /// Resizes the window (its drawable size in pixels, on a high-density display).
+  bool resize(int width, int height) override;
   bool screenshot(const std::filesystem::path& file) override;
+  /// Paused while the window is hidden or minimised; sounds are held meanwhile, and the
+  /// first frame after it comes back is an ordinary one, with no catch-up of the time away.
+  bool isPaused() const override;
+  void waitWhilePaused() override;
 
   /// The SDL window, for tools and tests.
   SDL_Window* window() const;
@@ -40,6 +50,9 @@ class WindowBackend : public Backend {
   std::uint64_t drawnFrames() const;
 
  private:
+  /// Draws the current state and reads the window's pixels back.
+  std::optional<Texture2D> readPicture();
+
   struct Impl;
   std::unique_ptr<Impl> impl_;
 };

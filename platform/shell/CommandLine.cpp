@@ -10,7 +10,9 @@ bool parseUnsigned(const std::string& text, unsigned& value) {
   return error == std::errc() && end == text.data() + text.size() && !text.empty();
 }
 
-bool parseSize(const std::string& text, int& width, int& height) {
+}  // namespace
+
+bool CommandLine::parseSize(const std::string& text, int& width, int& height) {
   auto x = text.find('x');
   if (x == std::string::npos) return false;
   unsigned w = 0, h = 0;
@@ -20,8 +22,6 @@ bool parseSize(const std::string& text, int& width, int& height) {
   height = static_cast<int>(h);
   return true;
 }
-
-}  // namespace
 
 CommandLine CommandLine::parse(const std::vector<std::string>& args) {
   CommandLine line;
@@ -44,6 +44,10 @@ CommandLine CommandLine::parse(const std::vector<std::string>& args) {
       line.fullscreen = true;
     } else if (arg == "--mute") {
       line.mute = true;
+    } else if (arg == "--debug") {
+      line.debug = true;
+    } else if (arg == "--verbose") {
+      line.verbose = true;
     } else if (arg == "--version") {
       line.version = true;
     } else if (arg == "--help" || arg == "-h") {
@@ -73,6 +77,13 @@ CommandLine CommandLine::parse(const std::vector<std::string>& args) {
       }
     } else if (arg == "--config") {
       if (value(text)) line.configFile = text;
+    } else if (arg == "--sdk") {
+      if (value(text)) line.sdkFile = text;
+    } else if (arg == "--now") {
+      if (value(text)) {
+        line.now = WallClock::parse(text);
+        if (!line.now) line.error = "--now takes a UTC time such as 2027-01-01T00:00:00Z";
+      }
     } else if (arg == "--window") {
       if (value(text) && !parseSize(text, line.windowWidth, line.windowHeight)) {
         line.error = "--window takes a size such as 540x960";
@@ -95,9 +106,15 @@ std::string CommandLine::usage() {
          "                    windows-editor or linux\n"
          "  --seed N          fix the random generators\n"
          "  --config FILE     lay the settings of FILE over the packaged configuration\n"
+         "  --now TIME        start the wall clock at TIME (UTC, 2027-01-01T00:00:00Z);\n"
+         "                    it runs on from there\n"
+         "  --sdk FILE        answers of the ad and consent stand-ins (fill, errors, ...)\n"
+         "  --debug           debug output on (and no banners, as in a debug build)\n"
          "  --window WxH      window size in pixels (default 540x960)\n"
          "  --fullscreen      fill the screen\n"
          "  --mute            no sound or speech\n"
+         "  --verbose         copy the developer log (kept in krasp.log in the data\n"
+         "                    folder) to standard error\n"
          "  --version         print the version and exit\n"
          "  -h, --help        print this help and exit\n";
 }
@@ -109,6 +126,7 @@ Application::Config CommandLine::toConfig() const {
   config.language = language;
   config.headless = headless;
   config.mute = mute;
+  config.debug = debug;
   config.seed = seed;
   return config;
 }

@@ -1,6 +1,8 @@
 #include "platform/shell/Driver.h"
 
 #include <cxxabi.h>
+#include <signal.h>
+#include <time.h>
 
 #include <atomic>
 #include <deque>
@@ -20,6 +22,8 @@
 #include "platform/base/Outbox.h"
 #include "platform/device/Application.h"
 #include "platform/device/KeyValueStore.h"
+#include "platform/engine/CanvasSpace.h"
+#include "platform/device/Screen.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Scene.h"
@@ -27,7 +31,12 @@
 #include "platform/engine/Time.h"
 #include "platform/render/Backend.h"
 #include "platform/render/HeadlessBackend.h"
+#include "platform/shell/ClockCommands.h"
+#include "platform/shell/CommandLine.h"
 #include "platform/shell/GameLoop.h"
+#include "platform/shell/GameServicesCommands.h"
+#include "platform/shell/SdkCommands.h"
+#include "platform/shell/WebCommands.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Input.h"
@@ -104,9 +113,42 @@ void treeLines(GameObject& object, int depth, std::vector<std::string>& lines) {
   for (std::size_t i = 0; i < object.childCount(); ++i) treeLines(object.child(i), depth + 1, lines);
 }
 
+/// Writes a command's answer lines and flushes them. A reader that has gone away makes the
+/// write fail instead of ending the process: the pipe signal is held back in this thread
+/// while writing and taken off again, so nothing process-wide (which programs the game
+/// starts would inherit) changes.
+bool writeAnswer(std::ostream& out, const std::vector<std::string>& lines) {
+  sigset_t pipeSignal, before;
+  sigemptyset(&pipeSignal);
+  sigaddset(&pipeSignal, SIGPIPE);
+  pthread_sigmask(SIG_BLOCK, &pipeSignal, &before);
+  for (const auto& answer : lines) out << answer << '\n';
+  out.flush();
+  const bool written = out.good();
+  if (!written) {
+    const timespec now{0, 0};
+    while (sigtimedwait(&pipeSignal, nullptr, &now) == SIGPIPE) {
+    }
+  }
+  pthread_sigmask(SIG_SETMASK, &before, nullptr);
+  return written;
+}
+
+/// Logs why the game ends when the driver's reader has gone, and ends it.
+void endForClosedOutput() {
+  Debug::Log("The driver's output is closed: the game ends");
+  Application::Quit();
+}
+
 }  // namespace
 
-Driver::Driver(GameLoop& loop, HeadlessBackend* headless) : loop_(loop), headless_(headless) { addBuiltins(); }
+Driver::Driver(GameLoop& loop, HeadlessBackend* headless) : loop_(loop), headless_(headless) {
+  addBuiltins();
+  addClockCommands(*this);
+  addWebCommands(*this, loop_);
+  GameServicesCommands::addTo(*this);
+  addSdkCommands(*this);
+}
 
 void Driver::addCommand(const std::string& name, Command command) { commands_[name] = std::move(command); }
 
@@ -199,6 +241,19 @@ void Driver::addBuiltins() {
     };
   };
   addCommand("click", pointer(true));
+  addCommand("tap", [this, target, ok](const auto& args) {
+    // A press and release at the object's centre, as the mouse gives them: whatever is
+    // drawn on top there takes it.
+    GameObject* object = nullptr;
+    if (auto failed = target(args, object)) return *failed;
+    Rect area = object->transform().worldRect();
+    Vector2 pixel = CanvasSpace::canvasToScreen({area.x + area.width / 2, area.y + area.height / 2});
+    Input::queuePointerMove(pixel);
+    Input::queuePointerDown(pixel);
+    Input::queuePointerUp(pixel);
+    runFrames(1);
+    return ok();
+  });
   addCommand("press", pointer(false));
   addCommand("back", [this, ok](const auto& args) {
     if (!args.empty()) return Answer::error("bad argument: back takes nothing");
@@ -236,6 +291,9 @@ void Driver::addBuiltins() {
     if (auto failed = target(args, object)) return *failed;
     auto* image = object->GetComponent<Image>();
     if (!image) return Answer::error("no image on " + args[0]);
+    if (const auto& texture = image->sprite.texture) {
+      return Answer::line("texture " + std::to_string(texture->width()) + "x" + std::to_string(texture->height()));
+    }
     return Answer::line(image->sprite.name);
   });
   addCommand("pos", [target](const auto& args) {
@@ -292,6 +350,23 @@ void Driver::addBuiltins() {
     }
     eventsSeen_ = entries.size();
     return Answer::list(std::move(lines));
+  });
+  addCommand("window", [this](const auto& args) {
+    int width = 0, height = 0;
+    if (args.size() != 1 || !CommandLine::parseSize(args[0], width, height)) {
+      return Answer::error("bad argument: window takes a size such as 1280x720");
+    }
+    if (!loop_.backend().resize(width, height)) return Answer::error("cannot resize the window");
+    runFrames(1);
+    return Answer::line(std::to_string(Screen::width()) + "x" + std::to_string(Screen::height()));
+  });
+  addCommand("orientation", [this, ok](const auto& args) {
+    if (args.size() != 1 || (args[0] != "portrait" && args[0] != "landscape")) {
+      return Answer::error("bad argument: orientation takes portrait or landscape");
+    }
+    Screen::setDeviceOrientation(args[0] == "portrait" ? DeviceOrientation::Portrait : DeviceOrientation::LandscapeLeft);
+    runFrames(1);
+    return ok();
   });
   addCommand("screenshot", [this, ok](const auto& args) {
     if (args.size() != 1) return Answer::error("bad argument: screenshot takes a file name");
@@ -368,8 +443,10 @@ std::vector<std::string> Driver::execute(const std::string& line) {
 void Driver::run(std::istream& in, std::ostream& out) {
   std::string line;
   while (!Application::isQuitRequested() && std::getline(in, line)) {
-    for (const auto& answer : execute(line)) out << answer << '\n';
-    out.flush();
+    if (!writeAnswer(out, execute(line))) {
+      endForClosedOutput();
+      break;
+    }
   }
   Application::Quit();
 }
@@ -405,8 +482,10 @@ void Driver::runAlongside(std::istream& in, std::ostream& out) {
       ended = lines->ended && lines->queue.empty() && !next;
     }
     if (next) {
-      for (const auto& answer : execute(*next)) out << answer << '\n';
-      out.flush();
+      if (!writeAnswer(out, execute(*next))) {
+        endForClosedOutput();
+        break;
+      }
     } else if (ended) {
       break;
     } else {

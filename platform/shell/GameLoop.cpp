@@ -8,6 +8,10 @@ namespace engine {
 
 double GameLoop::runFrame() {
   backend_.pollEvents();
+  if (backend_.isPaused()) {
+    backend_.waitWhilePaused();
+    return 0;
+  }
   double seconds = backend_.nextFrame();
   Engine::frame(seconds);
   backend_.present();

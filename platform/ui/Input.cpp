@@ -9,6 +9,7 @@
 #include "platform/engine/GameObject.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/KeyShortcut.h"
 #include "platform/ui/PointerDownHandler.h"
 #include "platform/ui/Raycaster.h"
 #include "platform/ui/ScrollRect.h"
@@ -33,11 +34,13 @@ struct InputState {
   std::vector<QueuedEvent> queue;
   std::set<std::string> down;
   Vector2 pointer{};
+  Vector2 pointerPixel{};
   Ref<GameObject> pressed;
   Ref<GameObject> hovered;
   Ref<ScrollRect> dragging;
   Vector2 pressPoint{};
   bool dragged = false;
+  std::function<bool(const std::string&)> keyTaker;
 };
 
 InputState& input() {
@@ -130,11 +133,29 @@ void tap(GameObject& target, bool click) {
   }
 }
 
+/// Presses, at their centres, the buttons whose shortcut is `key`, each only when the
+/// pointer's hit test at that point lands on the button itself.
+void pressShortcuts(const std::string& key) {
+  std::vector<Ref<GameObject>> bound;
+  Engine::forEachActiveComponent([&](Component& component) {
+    auto* shortcut = dynamic_cast<KeyShortcut*>(&component);
+    if (shortcut && shortcut->key == key) bound.emplace_back(&shortcut->gameObject());
+  });
+  for (const Ref<GameObject>& ref : bound) {
+    GameObject* object = ref.get();
+    if (!object || !object->activeInHierarchy()) continue;
+    Rect area = object->transform().worldRect();
+    Vector2 centre{area.x + area.width / 2, area.y + area.height / 2};
+    if (Raycaster::pointerTarget(centre) == object) tap(*object, true);
+  }
+}
+
 }  // namespace
 
 bool Input::backKeyDown() { return GetKeyDown("escape") || GetKeyDown("back"); }
 bool Input::GetKeyDown(const std::string& key) { return input().down.count(key) > 0; }
 Vector2 Input::pointerPosition() { return input().pointer; }
+Vector2 Input::pointerPixel() { return input().pointerPixel; }
 
 void Input::queueKeyDown(const std::string& key) { enqueue({Kind::KeyDown, {}, key, {}, 0}); }
 void Input::queuePointerDown(Vector2 pixel) { enqueue({Kind::PointerDown, pixel, {}, {}, 0}); }
@@ -149,8 +170,19 @@ void Input::dispatchQueuedEvents() {
   events.swap(input().queue);
   for (auto& event : events) {
     Vector2 point = CanvasSpace::screenToCanvas(event.pixel);
+    if (event.kind == Kind::PointerDown || event.kind == Kind::PointerMove || event.kind == Kind::PointerUp) {
+      input().pointerPixel = event.pixel;
+    }
     switch (event.kind) {
-      case Kind::KeyDown: input().down.insert(event.key); break;
+      case Kind::KeyDown: {
+        // A copy: the taker may remove itself while it runs.
+        auto taker = input().keyTaker;
+        if (!taker || !taker(event.key)) {
+          input().down.insert(event.key);
+          pressShortcuts(event.key);
+        }
+        break;
+      }
       case Kind::PointerDown: pointerDown(point); break;
       case Kind::PointerMove: pointerMove(point); break;
       case Kind::PointerUp: pointerUp(point); break;
@@ -164,6 +196,8 @@ void Input::dispatchQueuedEvents() {
     }
   }
 }
+
+void Input::setKeyTaker(std::function<bool(const std::string& key)> taker) { input().keyTaker = std::move(taker); }
 
 void Input::endFrame() { input().down.clear(); }
 void Input::reset() { input() = InputState{}; }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "platform/base/Math.h"
@@ -19,6 +20,8 @@ class Input {
   static bool GetKeyDown(const std::string& key);
   /// The last pointer position in canvas units.
   static Vector2 pointerPosition();
+  /// The last pointer position in screen pixels (origin top left).
+  static Vector2 pointerPixel();
 
   static void queueKeyDown(const std::string& key);
   /// Pointer events at a screen pixel (origin top left).
@@ -30,6 +33,11 @@ class Input {
   static void queueClick(GameObject& target);
   /// A press on `target` without a click.
   static void queuePress(GameObject& target);
+
+  /// While a screen of a service stands over the game (as another app would on a phone),
+  /// the keys go to it: `taker` is offered every key that goes down and keeps from the game
+  /// those it answers true for. Null gives the keys back to the game.
+  static void setKeyTaker(std::function<bool(const std::string& key)> taker);
 
   /// The engine's input step.
   static void dispatchQueuedEvents();

@@ -148,7 +148,8 @@ TEST(ManualPageTest, EveryOptionOfHelpIsOneTheGameTakes) {
   // A value the parser takes for each kind of argument the help names.
   const std::map<std::string, std::string> samples{{"DIR", "/tmp/krasp"}, {"CODE", "ca"},
                                                    {"NAME", "android"},   {"N", "12"},
-                                                   {"WxH", "640x480"},    {"FILE", "/tmp/krasp.conf"}};
+                                                   {"WxH", "640x480"},    {"FILE", "/tmp/krasp.conf"},
+                                                   {"TIME", "2027-01-01T00:00:00Z"}};
   for (const auto& option : optionsOfHelp()) {
     std::vector<std::string> args{option.substr(0, option.find(' '))};
     if (const auto space = option.find(' '); space != std::string::npos) {

@@ -3,6 +3,8 @@
 #include "core/GameControlPrefs.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Time.h"
+#include "platform/render/Renderer.h"
+#include "platform/sdk/StandInAnswers.h"
 #include "platform/shell/Driver.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Input.h"
@@ -14,6 +16,8 @@ using namespace engine;
 void MainSceneTest::SetUp() {
   KraspTest::SetUp();
   registerScenes();
+  StandInAnswers::set("consent.required", "no");
+  StandInAnswers::set("consent.canRequestAds", "no");
 }
 
 void MainSceneTest::startGame() {
@@ -106,5 +110,14 @@ void MainSceneTest::showFinish(int mode, int success, int score, bool lastDefuse
   GameControlPrefs::setScore(score);
   CanvasGame::estaDesactivada = lastDefused;
   Engine::start("FinishScene");
-  frames(2);
+  // The third frame brings the player's best on the board from the game service.
+  frames(3);
+}
+
+ScreenPixels MainSceneTest::shoot(const std::string& name) {
+  auto file = dataDir() / (name + ".png");
+  EXPECT_TRUE(Renderer::renderToPng(file));
+  auto pixels = ScreenPixels::load(file);
+  EXPECT_TRUE(pixels.has_value());
+  return pixels ? *pixels : ScreenPixels{};
 }

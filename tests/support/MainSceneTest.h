@@ -5,10 +5,13 @@
 #include "core/CanvasGame.h"
 #include "core/GameControl.h"
 #include "platform/engine/GameObject.h"
+#include "tests/support/ScreenPixels.h"
 #include "tests/support/TestEnvironment.h"
 
 /// A fixture that starts the real "MainScene" on the headless clock and plays it the way
-/// the scripted driver does: clicks on named objects, keys, frames of 1/60 s.
+/// the scripted driver does: clicks on named objects, keys, frames of 1/60 s. The consent
+/// stand-in asks nothing and allows no ads, so that no form or ad stands in front of the
+/// game; tests of the ads and the consent flow set other answers.
 class MainSceneTest : public KraspTest {
  protected:
   void SetUp() override;
@@ -40,4 +43,6 @@ class MainSceneTest : public KraspTest {
   /// Starts "FinishScene" for a stored run: its mode, bombs defused, score, and whether
   /// its last bomb was defused.
   void showFinish(int mode, int success, int score, bool lastDefused);
+  /// Draws the current state offscreen into NAME.png in the data folder and reads it back.
+  ScreenPixels shoot(const std::string& name);
 };

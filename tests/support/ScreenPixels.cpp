@@ -38,12 +38,10 @@ ScreenPixels ScreenPixels::fromSurface(SDL_Surface* surface) {
 }
 
 SDL_Rect ScreenPixels::pixelsOf(engine::Rect r) {
-  float scale = engine::CanvasSpace::scaleFactor();
-  float height = static_cast<float>(engine::Screen::height());
-  int x0 = static_cast<int>(std::lround(r.x * scale));
-  int x1 = static_cast<int>(std::lround((r.x + r.width) * scale));
-  int y0 = static_cast<int>(std::lround(height - (r.y + r.height) * scale));
-  int y1 = static_cast<int>(std::lround(height - r.y * scale));
+  engine::Vector2 topLeft = engine::CanvasSpace::canvasToScreen({r.x, r.y + r.height});
+  engine::Vector2 bottomRight = engine::CanvasSpace::canvasToScreen({r.x + r.width, r.y});
+  int x0 = static_cast<int>(std::lround(topLeft.x)), y0 = static_cast<int>(std::lround(topLeft.y));
+  int x1 = static_cast<int>(std::lround(bottomRight.x)), y1 = static_cast<int>(std::lround(bottomRight.y));
   return {x0, y0, x1 - x0, y1 - y0};
 }
 
@@ -76,14 +74,15 @@ int ScreenPixels::countDark(SDL_Rect area, int threshold) const {
 }
 
 SDL_Rect ScreenPixels::darkBounds(SDL_Rect area, int threshold) const {
+  return boundsWhere(area, [threshold](SDL_Color c) { return c.r < threshold && c.g < threshold && c.b < threshold; });
+}
+
+SDL_Rect ScreenPixels::boundsWhere(SDL_Rect area, const std::function<bool(SDL_Color)>& wanted) const {
   SDL_Rect a = clipped(area);
   int x0 = width_, y0 = height_, x1 = -1, y1 = -1;
   for (int y = a.y; y < a.y + a.h; ++y) {
     for (int x = a.x; x < a.x + a.w; ++x) {
-      SDL_Color c = at(x, y);
-      if (c.r < threshold && c.g < threshold && c.b < threshold) {
-        x0 = std::min(x0, x), y0 = std::min(y0, y), x1 = std::max(x1, x), y1 = std::max(y1, y);
-      }
+      if (wanted(at(x, y))) x0 = std::min(x0, x), y0 = std::min(y0, y), x1 = std::max(x1, x), y1 = std::max(y1, y);
     }
   }
   if (x1 < 0) return {0, 0, 0, 0};

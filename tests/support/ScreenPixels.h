@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -14,7 +15,7 @@ class ScreenPixels {
  public:
   static std::optional<ScreenPixels> load(const std::filesystem::path& png);
   static ScreenPixels fromSurface(SDL_Surface* surface);
-  /// The pixels a canvas rectangle covers on the current screen (full-screen canvas).
+  /// The pixels a canvas rectangle covers on the current screen (inside the viewport).
   static SDL_Rect pixelsOf(engine::Rect canvasRect);
   /// The middle pixel of a canvas rectangle.
   static SDL_Point centreOf(engine::Rect canvasRect);
@@ -26,6 +27,9 @@ class ScreenPixels {
   int countDark(SDL_Rect area, int threshold = 110) const;
   /// The smallest rectangle holding the dark pixels of `area`; zero size when there are none.
   SDL_Rect darkBounds(SDL_Rect area, int threshold = 110) const;
+  /// The smallest rectangle holding the pixels of `area` that `wanted` picks; zero size
+  /// when there are none.
+  SDL_Rect boundsWhere(SDL_Rect area, const std::function<bool(SDL_Color)>& wanted) const;
   /// Mean of (r + g + b) / 3 over `area`.
   double brightness(SDL_Rect area) const;
   /// True when `area` holds the same pixels here and in `other`.

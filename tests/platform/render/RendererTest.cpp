@@ -18,15 +18,18 @@
 #include "platform/engine/SceneManager.h"
 #include "platform/render/HeadlessBackend.h"
 #include "platform/render/Renderer.h"
+#include "platform/ui/BaseMeshEffect.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Camera.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/ScrollRect.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/VertexHelper.h"
 #include "tests/support/ScreenPixels.h"
 #include "tests/support/CanvasPlacement.h"
 #include "tests/support/TestEnvironment.h"
+#include "tests/support/TestPictures.h"
 
 using namespace engine;
 
@@ -61,6 +64,25 @@ void expectColour(SDL_Color c, int r, int g, int b, const std::string& where, in
 SDL_Color pixelAt(const ScreenPixels& shot, SDL_Point p) { return shot.at(p.x, p.y); }
 
 constexpr Color kWhite{1, 1, 1, 1};
+
+/// Colours the upper vertices of its element's mesh and, when asked, moves them down.
+class TopColour : public BaseMeshEffect {
+ public:
+  Color32 top{0, 255, 0, 255};
+  float lower = 0;
+  void ModifyMesh(VertexHelper& vh) override {
+    std::vector<UIVertex> stream;
+    vh.GetUIVertexStream(stream);
+    for (UIVertex& v : stream) {
+      if (v.uv0.y > 0.5f) {
+        v.color = top;
+        v.position.y -= lower;
+      }
+    }
+    vh.Clear();
+    vh.AddUIVertexTriangleStream(stream);
+  }
+};
 // The colour the screen clears to when no camera is active: (0.1, 0.1, 0.12).
 constexpr int kNoCameraR = 26, kNoCameraB = 31;
 
@@ -388,6 +410,31 @@ TEST_F(RendererTest, StretchedSvgStaysSharpAlongTheStretchedSide) {
   expectColour(shot.at(column, edge), 0, 0, 255, "row below the edge", 8);
 }
 
+TEST_F(RendererTest, ImagesAreDrawnFromTheirMeshAsEffectsLeaveIt) {
+  const Rect bar{100, 600, 400, 800};  // pixels 50..250 wide, 260..660 high
+  TopColour* effect = nullptr;
+  Button* button = nullptr;
+  show([&](GameObject& canvas) {
+    GameObject& object = placeAt(canvas, "Bar", bar);
+    plain(object, {1, 0, 0, 1});
+    effect = &object.AddComponent<TopColour>();
+  });
+  ScreenPixels shot = shoot();
+  const int column = 150;
+  expectColour(shot.at(column, 262), 0, 255, 0, "top row: the effect's colour");
+  expectColour(shot.at(column, 657), 255, 0, 0, "bottom row: the image's own colour");
+  expectColour(shot.at(column, 460), 128, 128, 0, "half-way: blended", 6);
+
+  // Moved vertices move the drawn shape; the button's state still tints all of it.
+  effect->lower = 400;
+  button = &GameObject::Find("Bar")->AddComponent<Button>();
+  button->colors.normalColor = {0.5f, 0.5f, 0.5f, 1};
+  shot = shoot("lowered.png");
+  expectColour(shot.at(column, 300), 255, 255, 255, "above the lowered top: the camera's white");
+  expectColour(shot.at(column, 462), 0, 128, 0, "the lowered top, tinted by the button", 6);
+  expectColour(shot.at(column, 657), 128, 0, 0, "bottom, tinted by the button", 6);
+}
+
 TEST_F(RendererTest, PngPictureShowsItsColours) {
   auto pictures = useOwnAssets();
   SDL_Surface* dot = SDL_CreateRGBSurfaceWithFormat(0, 8, 8, 32, SDL_PIXELFORMAT_RGBA32);
@@ -520,6 +567,27 @@ TEST_F(RendererTest, HeadlessScreenshotIsTheOffscreenRenderingAndFailureIsReport
   bool reported = false;
   for (const auto& entry : Debug::entries()) reported |= entry.severity == LogSeverity::Error;
   EXPECT_TRUE(reported) << "a screenshot that cannot be saved is logged as an error";
+}
+
+TEST_F(RendererTest, TextureSpriteShowsItsRectangleOfARunTimePicture) {
+  // 40 x 20: red left, blue right; the sprite shows only the right half.
+  auto texture = Texture2D::Create(1, 1);
+  ASSERT_TRUE(texture->LoadImage(testpictures::png(40, 20, {255, 0, 0, 255}, {0, 0, 255, 255})));
+  const Rect whole{100, 1000, 400, 200}, half{100, 400, 400, 200};
+  show([&](GameObject& canvas) {
+    plain(placeAt(canvas, "Whole", whole), kWhite).sprite = Sprite::Create(texture, {0, 0, 40, 20}, {0.5f, 0.5f});
+    plain(placeAt(canvas, "Half", half), kWhite).sprite = Sprite::Create(texture, {20, 0, 20, 20}, {0.5f, 0.5f});
+  });
+  ScreenPixels shot = shoot();
+  SDL_Rect w = ScreenPixels::pixelsOf(whole), h = ScreenPixels::pixelsOf(half);
+  expectColour(shot.at(w.x + w.w / 4, w.y + w.h / 2), 255, 0, 0, "left of the whole texture");
+  expectColour(shot.at(w.x + 3 * w.w / 4, w.y + w.h / 2), 0, 0, 255, "right of the whole texture");
+  expectColour(shot.at(h.x + h.w / 8, h.y + h.h / 2), 0, 0, 255, "the right half fills its image");
+
+  // New pixels in the same texture are drawn on the next frame, not the kept copy.
+  ASSERT_TRUE(texture->LoadImage(testpictures::png(40, 20, {0, 255, 0, 255})));
+  Engine::frame(1.0 / 60);
+  expectColour(shoot("again.png").at(w.x + w.w / 4, w.y + w.h / 2), 0, 255, 0, "reloaded texture");
 }
 
 }  // namespace

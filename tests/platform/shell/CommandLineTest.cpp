@@ -9,7 +9,8 @@ namespace {
 
 TEST(CommandLineTest, ReadsEveryOption) {
   auto line = CommandLine::parse({"--headless", "--drive", "--data-dir", "/tmp/k", "--lang", "ca", "--platform",
-                                  "osx-editor", "--seed", "42", "--window", "1080x1920", "--fullscreen", "--mute", "--config", "/tmp/k/local.conf"});
+                                  "osx-editor", "--seed", "42", "--window", "1080x1920", "--fullscreen", "--mute", "--config", "/tmp/k/local.conf",
+                                  "--verbose"});
   ASSERT_FALSE(line.error) << *line.error;
   EXPECT_TRUE(line.headless);
   EXPECT_TRUE(line.drive);
@@ -21,10 +22,32 @@ TEST(CommandLineTest, ReadsEveryOption) {
   EXPECT_EQ(line.windowHeight, 1920);
   EXPECT_TRUE(line.fullscreen);
   EXPECT_TRUE(line.mute);
+  EXPECT_TRUE(line.verbose);
   EXPECT_EQ(line.configFile, std::filesystem::path("/tmp/k/local.conf"));
   auto config = line.toConfig();
   EXPECT_TRUE(config.headless);
   EXPECT_EQ(config.seed, 42u);
+}
+
+TEST(CommandLineTest, NowStartsTheWallClockAtAUtcMoment) {
+  auto line = CommandLine::parse({"--now", "2027-01-01T00:00:00Z"});
+  ASSERT_FALSE(line.error) << *line.error;
+  ASSERT_TRUE(line.now);
+  EXPECT_EQ(engine::WallClock::format(*line.now), "2027-01-01T00:00:00Z");
+  EXPECT_FALSE(CommandLine::parse({}).now);
+}
+
+TEST(CommandLineTest, DebugAndTheStandInsAnswersAreOptions) {
+  auto line = CommandLine::parse({"--debug", "--sdk", "/tmp/k/answers.conf"});
+  ASSERT_FALSE(line.error) << *line.error;
+  EXPECT_TRUE(line.debug);
+  EXPECT_TRUE(line.toConfig().debug);
+  EXPECT_EQ(line.sdkFile, std::filesystem::path("/tmp/k/answers.conf"));
+  auto plain = CommandLine::parse({});
+  EXPECT_FALSE(plain.debug) << "the shipped game's debug switch is off";
+  EXPECT_FALSE(plain.toConfig().debug);
+  EXPECT_FALSE(plain.sdkFile);
+  EXPECT_TRUE(CommandLine::parse({"--sdk"}).error);
 }
 
 TEST(CommandLineTest, DefaultsToAPortraitWindowOnTheDesktop) {
@@ -35,12 +58,14 @@ TEST(CommandLineTest, DefaultsToAPortraitWindowOnTheDesktop) {
   EXPECT_EQ(line.windowWidth, 540);
   EXPECT_EQ(line.windowHeight, 960);
   EXPECT_FALSE(line.seed);
+  EXPECT_FALSE(line.verbose) << "the developer log stays off the terminal";
 }
 
 TEST(CommandLineTest, RejectsBadArguments) {
   const std::vector<std::vector<std::string>> bad = {
       {"--frobnicate"}, {"--seed"}, {"--seed", "-3"}, {"--seed", "12x"}, {"--window", "big"},
       {"--window", "10x10"}, {"--platform", "amiga"}, {"--lang", ""}, {"--data-dir"}, {"headless"}, {"--config"},
+      {"--now"}, {"--now", "tomorrow"}, {"--now", "2027-02-30T00:00:00Z"},
   };
   for (const auto& args : bad) {
     auto line = CommandLine::parse(args);

@@ -2,15 +2,20 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <sstream>
+#include <vector>
 
 #include "platform/base/Debug.h"
 #include "platform/device/Application.h"
+#include "platform/device/Screen.h"
+#include "platform/device/WallClock.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/SceneManager.h"
 #include "platform/engine/Time.h"
 #include "platform/render/HeadlessBackend.h"
 #include "platform/shell/GameLoop.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/Input.h"
 #include "scenes/SceneKit.h"
 #include "tests/support/TestEnvironment.h"
@@ -20,11 +25,13 @@ using scenekit::Place;
 
 namespace {
 
-/// Notes the keys it sees going down.
+/// Notes the keys it sees going down, and runs the test's hook every frame.
 class KeyWatcher : public Component {
  public:
   std::string seen;
+  std::function<void()>* hook = nullptr;
   void Update() override {
+    if (hook && *hook) (*hook)();
     if (Input::backKeyDown()) seen += "back ";
     if (Input::GetKeyDown("1")) seen += "1 ";
   }
@@ -50,6 +57,7 @@ class DriverTest : public KraspTest {
           false;
       canvas.addChild("Hidden", false).AddComponent<Button>();
       watcher_ = &canvas.AddComponent<KeyWatcher>();
+      watcher_->hook = &everyFrame_;
     });
     Engine::start("DriverScene");
   }
@@ -65,6 +73,8 @@ class DriverTest : public KraspTest {
 
   HeadlessBackend backend_;
   KeyWatcher* watcher_ = nullptr;
+  /// Runs in every frame of the scene.
+  std::function<void()> everyFrame_;
 };
 
 TEST_F(DriverTest, AnswersAScript) {
@@ -160,6 +170,18 @@ TEST_F(DriverTest, InputCommandsRunAFrameThatSeesTheKey) {
   EXPECT_EQ(watcher_->seen, "back 1 ") << "each key is down in exactly one frame";
 }
 
+TEST_F(DriverTest, TapPressesWhatIsOnTopAtTheCentreAsTheMouseDoes) {
+  EXPECT_EQ(run("tap ButtonGo\ntext TextCount\n"), "ok\n1\n");
+  GameObject* canvas = Driver::resolve("Canvas");
+  ASSERT_NE(canvas, nullptr);
+  GameObject& cover = canvas->addChild("Cover");
+  scenekit::place(cover, Place::fill());
+  cover.AddComponent<Image>().raycastTarget = true;
+  Application::configure(Application::config());  // the first script's end asked to quit
+  EXPECT_EQ(run("tap ButtonGo\ntext TextCount\nclick ButtonGo\ntext TextCount\n"), "ok\n1\nok\n2\n")
+      << "the cover takes the tap; click reaches the button itself";
+}
+
 TEST_F(DriverTest, WaitEndsEvenWhenTimeIsFrozenAndDtSetsTheFrameDuration) {
   Time::setTimeScale(0);
   std::int64_t before = Time::frameCount();
@@ -173,6 +195,61 @@ TEST_F(DriverTest, LoadReplacesTheSceneAndLogListsLinesSinceLastTime) {
   Debug::Log("two\nlines");
   std::string out = run("log\nlog\nload Other\nscene\nactive OtherRoot\n");
   EXPECT_EQ(out, "1\ninfo two\\nlines\n0\nok\nOther\ntrue\n");
+}
+
+TEST_F(DriverTest, ClockIsSetAndMovedFromTheScript) {
+  WallClock::hold(WallClock::now());  // the answers name whole seconds; a held clock cannot tick between lines
+  std::string out = run(
+      "clock set 2027-01-01T00:00:00Z\n"
+      "clock\n"
+      "clock advance 172800\n"
+      "clock\n"
+      "clock advance -0.5\n"
+      "clock\n"
+      "clock set 2027-02-30T00:00:00Z\n"
+      "clock advance soon\n"
+      "clock advance\n"
+      "clock stop\n"
+      "clock\n");
+  EXPECT_EQ(out,
+            "ok\n2027-01-01T00:00:00Z\n"
+            "ok\n2027-01-03T00:00:00Z\n"
+            "ok\n2027-01-02T23:59:59Z\n"
+            "error: bad argument: clock set takes a UTC time such as 2027-01-01T00:00:00Z\n"
+            "error: bad argument: clock advance takes seconds\n"
+            "error: bad argument: clock | clock set TIME | clock advance SECONDS\n"
+            "error: bad argument: clock | clock set TIME | clock advance SECONDS\n"
+            "2027-01-02T23:59:59Z\n")
+      << "a bad clock command leaves the clock where it was";
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(DriverTest, WindowAndOrientationScriptTheScreenAndTheDevice) {
+  struct Seen {
+    int width, height;
+    ScreenOrientation screen;
+    DeviceOrientation device;
+  };
+  std::vector<Seen> seen;
+  everyFrame_ = [&seen] {
+    seen.push_back({Screen::width(), Screen::height(), Screen::orientation(), Screen::deviceOrientation()});
+  };
+  std::string out = run("window 1280x720\norientation landscape\nwindow 99x720\norientation sideways\n"
+                        "orientation portrait\nwindow 540x960\n");
+  EXPECT_EQ(out,
+            "1280x720\nok\nerror: bad argument: window takes a size such as 1280x720\n"
+            "error: bad argument: orientation takes portrait or landscape\nok\n540x960\n");
+  ASSERT_EQ(seen.size(), 4u) << "each good command runs a frame";
+  EXPECT_EQ(seen[0].width, 1280);
+  EXPECT_EQ(seen[0].height, 720);
+  EXPECT_EQ(seen[0].screen, ScreenOrientation::LandscapeLeft) << "wider than tall";
+  EXPECT_EQ(seen[1].device, DeviceOrientation::LandscapeLeft);
+  EXPECT_EQ(seen[2].device, DeviceOrientation::Portrait);
+  EXPECT_EQ(seen[3].screen, ScreenOrientation::Portrait);
+  EXPECT_EQ(seen[3].width, 540);
 }
 
 }  // namespace
