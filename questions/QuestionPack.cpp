@@ -329,7 +329,7 @@ void QuestionPack::build(const std::filesystem::path& source, const std::filesys
 }
 
 const ZipArchive::Limits& QuestionPack::limits() {
-  static const ZipArchive::Limits packs{16, 8u << 20, 16u << 20};
+  static const ZipArchive::Limits packs{16, 2u << 20, 4u << 20};
   return packs;
 }
 

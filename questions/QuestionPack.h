@@ -62,7 +62,7 @@ class QuestionPack {
   static void build(const std::filesystem::path& source, const std::filesystem::path& zip,
                     const std::optional<std::filesystem::path>& core = std::nullopt);
 
-  /// The bounds on reading a pack archive: a few entries, and some 50 times the largest
+  /// The bounds on reading a pack archive: a few entries, and some ten times the largest
   /// database shipped today.
   static const ZipArchive::Limits& limits();
   /// Installs the database "<code>.rar" of the pack archive held in `archive` as

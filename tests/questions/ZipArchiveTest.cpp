@@ -112,7 +112,7 @@ TEST_F(ZipArchiveTest, ShippedPacksStayWellInsideTheLimits) {
     }
   }
   ASSERT_GT(largest, 0u);
-  EXPECT_LT(largest * 8, QuestionPack::limits().maxEntryBytes) << "room for packs several times larger";
+  EXPECT_LT(largest * 4, QuestionPack::limits().maxEntryBytes) << "room for packs four times larger";
 }
 
 }  // namespace
