@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "platform/device/KeyValueStore.h"
+#include "platform/engine/Texture2D.h"
+#include "promotion/DialogNotification.h"
 #include "questions/Base64.h"
 #include "questions/PackSettings.h"
 #include "questions/QuestionPack.h"
@@ -45,6 +47,29 @@ preguntes row(int dificultat, const std::string& question, const std::string& ri
   clear.tematrivial = 1;
   clear.mida = 1;
   return clear;
+}
+
+/// A picture of `width` x `height` pixels, each its own colour, as the record keeps it.
+std::string pictureText(int width, int height) {
+  engine::Texture2D picture(width, height, engine::Texture2D::Format::RGBA32);
+  std::vector<std::uint8_t>& pixels = picture.pixels();
+  for (std::size_t i = 0; i < pixels.size(); ++i) pixels[i] = static_cast<std::uint8_t>(i % 4 == 3 ? 255 : i * 37);
+  return DialogNotification::ImageToBase64(picture).value_or("");
+}
+
+/// The notification service's reply of these fields, in the form the fetch cuts.
+std::string reply(const std::vector<std::string>& fields) {
+  std::string text = "[\"";
+  for (std::size_t i = 0; i < fields.size(); ++i) text += (i ? "\",\"" : "") + fields[i];
+  return text + "\"]";
+}
+
+/// The record the fetch stores for these fields.
+std::string record(const std::vector<std::string>& fields) {
+  DialogNotification::saveInformation(fields);
+  std::string stored = DialogNotification::getInformation();
+  engine::KeyValueStore::DeleteKey(DialogNotification::KEY_INFORMATION);
+  return stored;
 }
 
 std::vector<preguntes> storedRows() {
@@ -107,6 +132,24 @@ int main(int argc, char** argv) {
   seed("settings_file", "game-configuration", readFile(std::filesystem::path(KRASP_FUZZ_SOURCE) / "assets/krasp.conf"));
   seed("configuration", "overlay", "# an overlay\nadmobAndroidIdentifier = ca-app-pub-0000000000000000~1000000009\n\nbad line\n");
   seed("configuration", "game-configuration", readFile(std::filesystem::path(KRASP_FUZZ_SOURCE) / "assets/krasp.conf"));
+
+  const std::string picture = pictureText(8, 6);
+  const std::vector<std::vector<std::string>> notifications = {
+      {"17", "5", "com.orvel.krasp", "Thanks for playing!", "", ""},
+      {"18", "1", "com.orvel.krasp", "A new version is out", "", ""},
+      {"19", "3", "com.orvel.other", "Try our other game", "1AbCdEfGh", picture},
+      {"20", "6", "com.orvel.other", "Other Game", "1AbCdEfGh", ""},
+      {"21", "7", "com.orvel.other", "News: read all about it: https://example.org/news", "", ""},
+      {"22", "4", "com.orvel.krasp", "Internal message"}};
+  for (std::size_t i = 0; i < notifications.size(); ++i) {
+    const std::string type = notifications[i][1];
+    seed("notification_reply", "type-" + type, reply(notifications[i]));
+    seed("notification_record", "type-" + type, record(notifications[i]));
+  }
+  seed("notification_reply", "empty", reply({}));
+  seed("picture_base64", "png-8x6", picture);
+  seed("picture_base64", "png-1x1", pictureText(1, 1));
+  seed("picture_base64", "png-33x2", pictureText(33, 2));
 
   const auto store = fuzz::dataFolder() / "settings.db";
   engine::KeyValueStore::open(store);
