@@ -16,6 +16,7 @@ namespace {
 
 struct Folders {
   std::filesystem::path data;
+  std::filesystem::path cache;
   std::filesystem::path assets;
 };
 
@@ -39,6 +40,12 @@ std::filesystem::path defaultDataDir() {
   if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::filesystem::path(xdg) / "krasp";
   const char* home = std::getenv("HOME");
   return std::filesystem::path(home && *home ? home : ".") / ".local" / "share" / "krasp";
+}
+
+std::filesystem::path defaultCacheDir() {
+  if (const char* xdg = std::getenv("XDG_CACHE_HOME"); xdg && *xdg) return std::filesystem::path(xdg) / "krasp";
+  const char* home = std::getenv("HOME");
+  return std::filesystem::path(home && *home ? home : ".") / ".cache" / "krasp";
 }
 
 /// The assets folder: $KRASP_ASSETS, then the build tree beside the executable, then the
@@ -114,6 +121,17 @@ const std::filesystem::path& Application::persistentDataPath() {
     if (error) Debug::LogError("Cannot create the data folder " + data.string() + ": " + error.message());
   }
   return data;
+}
+
+const std::filesystem::path& Application::cachePath() {
+  auto& cache = folders().cache;
+  if (cache.empty()) {
+    cache = config().cacheDir.empty() ? defaultCacheDir() : config().cacheDir;
+    std::error_code error;
+    std::filesystem::create_directories(cache, error);
+    if (error) Debug::LogWarning("Cannot create the cache folder " + cache.string() + ": " + error.message());
+  }
+  return cache;
 }
 
 const std::filesystem::path& Application::assetsPath() {

@@ -20,6 +20,7 @@ class Application {
  public:
   struct Config {
     std::filesystem::path dataDir;    ///< empty: $XDG_DATA_HOME/krasp or ~/.local/share/krasp
+    std::filesystem::path cacheDir;   ///< empty: $XDG_CACHE_HOME/krasp or ~/.cache/krasp
     std::filesystem::path assetsDir;  ///< empty: found beside the executable or installed
     RuntimePlatform platform = RuntimePlatform::LinuxPlayer;
     std::string language;             ///< empty: taken from the desktop locale
@@ -39,6 +40,9 @@ class Application {
 
   /// The private data folder, created on first use.
   static const std::filesystem::path& persistentDataPath();
+  /// The folder for what the game can make again but keeps to start faster (decisions about
+  /// the machine, pictures rasterised before), created on first use. Anything in it may go.
+  static const std::filesystem::path& cachePath();
   /// The packaged assets folder (read-only).
   static const std::filesystem::path& assetsPath();
 

@@ -25,6 +25,7 @@
 #include "platform/media/SoundPlayer.h"
 #include "platform/render/PictureLoader.h"
 #include "platform/render/Renderer.h"
+#include "platform/render/RendererChoice.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Camera.h"
 #include "platform/ui/Canvas.h"
@@ -189,6 +190,8 @@ struct WindowBackend::Impl {
   Vector2 toPixels(float windowX, float windowY) const;
   void handle(const SDL_Event& event);
   void setIcon();
+  SDL_Renderer* chooseRenderer(std::optional<RendererChoice::Kind> forced);
+  SDL_Renderer* makeRenderer(RendererChoice::Kind kind);
   void close();
 };
 
@@ -328,7 +331,59 @@ void WindowBackend::Impl::close() {
   window = nullptr;
 }
 
-WindowBackend::WindowBackend(int width, int height, bool fullscreen) : impl_(std::make_unique<Impl>()) {
+/// The window's renderer: the kind asked for on the command line, the one SDL_RENDER_DRIVER
+/// names, or the one decided for this display before; decided now when there is none.
+SDL_Renderer* WindowBackend::Impl::chooseRenderer(std::optional<RendererChoice::Kind> forced) {
+  if (forced) return makeRenderer(*forced);
+  if (SDL_GetHint(SDL_HINT_RENDER_DRIVER)) {
+    return SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+  }
+  const std::filesystem::path file = RendererChoice::file();
+  const std::string conditions = RendererChoice::conditions();
+  if (auto kind = RendererChoice::remembered(file, conditions)) {
+    Debug::Log(std::string("Drawing with the ") + RendererChoice::name(*kind) + " renderer, as decided before");
+    SDL_Renderer* made = makeRenderer(*kind);
+    if (made || *kind == RendererChoice::Kind::Software) return made;
+    // The driver no longer gives what it gave: decide again.
+  }
+  SDL_Renderer* made = nullptr;
+  if (!RendererChoice::hasGraphicsDevice()) {
+    Debug::Log("No graphics device: drawing with the software renderer");
+    made = makeRenderer(RendererChoice::Kind::Software);
+  } else {
+    made = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    if (!made) {
+      Debug::LogWarning(std::string("No accelerated renderer, drawing in software: ") + SDL_GetError());
+      made = makeRenderer(RendererChoice::Kind::Software);
+    } else if (drawsGlOnCpu(made)) {
+      // A GL driver that draws on the CPU spends several times what SDL's own software
+      // renderer does on the same frame, so use that one, straight into the window's pixels
+      // rather than through GL again. Made once per display and driver: remembered below.
+      Debug::Log("The GL driver draws on the CPU: drawing with the software renderer instead");
+      SDL_DestroyRenderer(made);
+      made = makeRenderer(RendererChoice::Kind::Software);
+    }
+  }
+  if (made) {
+    SDL_RendererInfo info;
+    const bool software = SDL_GetRendererInfo(made, &info) == 0 && std::string(info.name) == "software";
+    RendererChoice::remember(file, conditions,
+                             software ? RendererChoice::Kind::Software : RendererChoice::Kind::Accelerated);
+  }
+  return made;
+}
+
+SDL_Renderer* WindowBackend::Impl::makeRenderer(RendererChoice::Kind kind) {
+  if (kind == RendererChoice::Kind::Accelerated) {
+    return SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+  }
+  // The software renderer draws into the window's own pixels, not through GL.
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  return SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+}
+
+WindowBackend::WindowBackend(int width, int height, bool fullscreen, std::optional<RendererChoice::Kind> renderer)
+    : impl_(std::make_unique<Impl>()) {
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
   if (SDL_InitSubSystem(kSubsystems) != 0) {
     throw std::runtime_error(std::string("Cannot start the video system: ") + SDL_GetError());
@@ -337,21 +392,7 @@ WindowBackend::WindowBackend(int width, int height, bool fullscreen) : impl_(std
   if (fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
   impl_->window = SDL_CreateWindow(Application::productName().c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                    std::max(width, 1), std::max(height, 1), flags);
-  if (impl_->window) {
-    impl_->sdlRenderer = SDL_CreateRenderer(impl_->window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
-    if (!impl_->sdlRenderer) {
-      Debug::LogWarning(std::string("No accelerated renderer, drawing in software: ") + SDL_GetError());
-      impl_->sdlRenderer = SDL_CreateRenderer(impl_->window, -1, SDL_RENDERER_SOFTWARE);
-    } else if (!SDL_GetHint(SDL_HINT_RENDER_DRIVER) && drawsGlOnCpu(impl_->sdlRenderer)) {
-      // A GL driver that draws on the CPU spends several times what SDL's own software
-      // renderer does on the same frame (every frame is composed again), so use that one,
-      // straight into the window's pixels rather than through GL again.
-      Debug::Log("The GL driver draws on the CPU: drawing with the software renderer instead");
-      SDL_DestroyRenderer(impl_->sdlRenderer);
-      SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-      impl_->sdlRenderer = SDL_CreateRenderer(impl_->window, -1, SDL_RENDERER_SOFTWARE);
-    }
-  }
+  if (impl_->window) impl_->sdlRenderer = impl_->chooseRenderer(renderer);
   if (!impl_->window || !impl_->sdlRenderer) {
     std::string why = SDL_GetError();
     impl_->close();

@@ -2,8 +2,10 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 
 #include "platform/render/Backend.h"
+#include "platform/render/RendererChoice.h"
 
 struct SDL_Window;
 
@@ -20,8 +22,11 @@ class WindowBackend : public Backend {
   static constexpr float kScrollPerNotch = 120;
 
   /// Opens the window titled "Krasp" and the sound; throws std::runtime_error when no
-  /// window can be opened.
-  explicit WindowBackend(int width = kDefaultWidth, int height = kDefaultHeight, bool fullscreen = false);
+  /// window can be opened. It draws with the `renderer` kind when one is given, else with
+  /// the one SDL_RENDER_DRIVER names, else with the one `RendererChoice` decided for this
+  /// display (deciding it now, once, when there is none yet).
+  explicit WindowBackend(int width = kDefaultWidth, int height = kDefaultHeight, bool fullscreen = false,
+                         std::optional<RendererChoice::Kind> renderer = std::nullopt);
   ~WindowBackend() override;
   WindowBackend(const WindowBackend&) = delete;
   WindowBackend& operator=(const WindowBackend&) = delete;
