@@ -14,6 +14,7 @@
 #include "platform/render/WindowBackend.h"
 #include "platform/shell/CommandLine.h"
 #include "platform/shell/Driver.h"
+#include "platform/shell/FrameStats.h"
 #include "platform/shell/GameLoop.h"
 #include "scenes/Scenes.h"
 
@@ -35,6 +36,15 @@ int main(int argc, char** argv) {
 
   Application::configure(line.toConfig());
   Screen::setSize(line.windowWidth, line.windowHeight);
+  std::unique_ptr<FrameStats> stats;
+  if (!line.frameStats.empty()) {
+    try {
+      stats = std::make_unique<FrameStats>(line.frameStats);
+    } catch (const std::exception& e) {
+      std::cerr << "krasp: " << e.what() << "\n";
+      return 1;
+    }
+  }
 
   std::unique_ptr<Backend> backend;
   HeadlessBackend* headless = nullptr;
@@ -44,7 +54,7 @@ int main(int argc, char** argv) {
     backend = std::move(virtualClock);
   } else {
     try {
-      backend = std::make_unique<WindowBackend>(line.windowWidth, line.windowHeight, line.fullscreen);
+      backend = std::make_unique<WindowBackend>(line.windowWidth, line.windowHeight, line.fullscreen, line.renderer);
     } catch (const std::exception& e) {
       std::cerr << "krasp: cannot open the window: " << e.what() << "\nTry 'krasp --headless'.\n";
       return 1;
@@ -54,6 +64,7 @@ int main(int argc, char** argv) {
   registerScenes();
   Engine::start("MainScene");
   GameLoop loop(*backend);
+  loop.setFrameStats(stats.get());
   if (line.drive) {
     // The first frame runs the start-up steps, so the first command sees a started game.
     loop.runFrame();

@@ -3,21 +3,27 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cctype>
 #include <string>
 
 namespace engine {
 namespace {
 
+std::atomic<std::uint64_t> rasterised{0};
+
 SurfacePtr rasterise(const std::filesystem::path& file, int width, int height) {
   SDL_RWops* source = SDL_RWFromFile(file.c_str(), "rb");
   if (!source) return {nullptr, SDL_FreeSurface};
+  rasterised.fetch_add(1, std::memory_order_relaxed);
   SurfacePtr surface(IMG_LoadSizedSVG_RW(source, width, height), SDL_FreeSurface);
   SDL_RWclose(source);
   return surface;
 }
 
 }  // namespace
+
+std::uint64_t PictureLoader::rasterisations() { return rasterised.load(std::memory_order_relaxed); }
 
 bool PictureLoader::isVector(const std::filesystem::path& file) {
   std::string extension = file.extension().string();

@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 
@@ -21,6 +22,8 @@ class PictureLoader {
   /// the larger of the two scales (stretching it afterwards only shrinks); a bitmap ignores
   /// the size. Null (with the SDL error set) when it cannot be read.
   static SurfacePtr load(const std::filesystem::path& file, int width, int height);
+  /// How many times a vector picture has been rasterised in this process.
+  static std::uint64_t rasterisations();
 };
 
 }  // namespace engine

@@ -181,6 +181,7 @@ struct WindowBackend::Impl {
   FrameDescription shown, wanted;
   bool redrawNeeded = true;
   bool drewLastFrame = false;
+  Presented lastPresent;
   std::uint64_t drawnFrames = 0;
   std::chrono::steady_clock::time_point drawnAt;
 
@@ -430,9 +431,11 @@ void WindowBackend::present() {
   // An idle screen is not composed again every frame: on a machine that draws on the CPU
   // that alone keeps a core busy.
   impl_->drewLastFrame = impl_->needsDrawing();
+  impl_->lastPresent = {};
   if (!impl_->drewLastFrame) return;
   impl_->renderer->draw();
   SDL_RenderPresent(impl_->sdlRenderer);
+  impl_->lastPresent = {true, static_cast<std::int64_t>(Screen::width()) * Screen::height()};
   ++impl_->drawnFrames;
   if (!impl_->presentedOnce) {
     impl_->presentedOnce = true;
@@ -484,5 +487,7 @@ SDL_Window* WindowBackend::window() const { return impl_->window; }
 bool WindowBackend::hasVsync() const { return impl_->vsync; }
 
 std::uint64_t WindowBackend::drawnFrames() const { return impl_->drawnFrames; }
+
+Backend::Presented WindowBackend::lastPresent() const { return impl_->lastPresent; }
 
 }  // namespace engine

@@ -35,6 +35,7 @@ class WindowBackend : public Backend {
   void present() override;
   double nextFrame() override;
   bool screenshot(const std::filesystem::path& file) override;
+  Presented lastPresent() const override;
 
   /// The SDL window, for tools and tests.
   SDL_Window* window() const;

@@ -6,12 +6,14 @@
 #include <vector>
 
 #include "platform/device/Application.h"
+#include "platform/render/RendererChoice.h"
 
 namespace engine {
 
 /// The game's command line:
 /// krasp [--headless] [--drive] [--data-dir DIR] [--lang CODE] [--platform NAME] [--seed N]
-///       [--window WxH] [--fullscreen] [--mute] [--version] [--help]
+///       [--window WxH] [--fullscreen] [--mute] [--renderer software|accelerated]
+///       [--frame-stats FILE] [--version] [--help]
 struct CommandLine {
   bool headless = false;
   bool drive = false;
@@ -25,6 +27,10 @@ struct CommandLine {
   std::optional<unsigned> seed;
   int windowWidth = 540;
   int windowHeight = 960;
+  /// The window's renderer kind; nothing: the one decided for this display.
+  std::optional<RendererChoice::Kind> renderer;
+  /// Where to write frame statistics; empty: nowhere.
+  std::filesystem::path frameStats;
   /// Set when the arguments are wrong; the message names the problem.
   std::optional<std::string> error;
 

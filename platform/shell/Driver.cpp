@@ -27,6 +27,7 @@
 #include "platform/engine/Time.h"
 #include "platform/render/Backend.h"
 #include "platform/render/HeadlessBackend.h"
+#include "platform/shell/FrameStats.h"
 #include "platform/shell/GameLoop.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
@@ -296,6 +297,15 @@ void Driver::addBuiltins() {
   addCommand("screenshot", [this, ok](const auto& args) {
     if (args.size() != 1) return Answer::error("bad argument: screenshot takes a file name");
     if (!loop_.backend().screenshot(args[0])) return Answer::error("cannot write " + args[0]);
+    return ok();
+  });
+  addCommand("mark", [this, ok](const auto& args) {
+    if (args.empty()) return Answer::error("bad argument: mark takes a text");
+    FrameStats* stats = loop_.frameStats();
+    if (!stats) return Answer::error("no frame statistics: start the game with --frame-stats FILE");
+    std::string text;
+    for (const std::string& word : args) text += (text.empty() ? "" : " ") + word;
+    stats->mark(text);
     return ok();
   });
   addCommand("quit", [ok](const auto& args) {

@@ -9,7 +9,8 @@ namespace {
 
 TEST(CommandLineTest, ReadsEveryOption) {
   auto line = CommandLine::parse({"--headless", "--drive", "--data-dir", "/tmp/k", "--lang", "ca", "--platform",
-                                  "osx-editor", "--seed", "42", "--window", "1080x1920", "--fullscreen", "--mute"});
+                                  "osx-editor", "--seed", "42", "--window", "1080x1920", "--fullscreen", "--mute",
+                                  "--renderer", "accelerated", "--frame-stats", "/tmp/k/stats.tsv"});
   ASSERT_FALSE(line.error) << *line.error;
   EXPECT_TRUE(line.headless);
   EXPECT_TRUE(line.drive);
@@ -21,6 +22,9 @@ TEST(CommandLineTest, ReadsEveryOption) {
   EXPECT_EQ(line.windowHeight, 1920);
   EXPECT_TRUE(line.fullscreen);
   EXPECT_TRUE(line.mute);
+  EXPECT_EQ(line.renderer, engine::RendererChoice::Kind::Accelerated);
+  EXPECT_EQ(line.frameStats, "/tmp/k/stats.tsv");
+  EXPECT_EQ(CommandLine::parse({"--renderer", "software"}).renderer, engine::RendererChoice::Kind::Software);
   auto config = line.toConfig();
   EXPECT_TRUE(config.headless);
   EXPECT_EQ(config.seed, 42u);
@@ -34,12 +38,19 @@ TEST(CommandLineTest, DefaultsToAPortraitWindowOnTheDesktop) {
   EXPECT_EQ(line.windowWidth, 540);
   EXPECT_EQ(line.windowHeight, 960);
   EXPECT_FALSE(line.seed);
+  EXPECT_FALSE(line.renderer) << "the renderer decided for the display";
+  EXPECT_TRUE(line.frameStats.empty());
 }
 
 TEST(CommandLineTest, RejectsBadArguments) {
   const std::vector<std::vector<std::string>> bad = {
-      {"--frobnicate"}, {"--seed"}, {"--seed", "-3"}, {"--seed", "12x"}, {"--window", "big"},
-      {"--window", "10x10"}, {"--platform", "amiga"}, {"--lang", ""}, {"--data-dir"}, {"headless"},
+      {"--frobnicate"},        {"--seed"},
+      {"--seed", "-3"},        {"--seed", "12x"},
+      {"--window", "big"},     {"--window", "10x10"},
+      {"--platform", "amiga"}, {"--lang", ""},
+      {"--data-dir"},          {"headless"},
+      {"--renderer"},          {"--renderer", "opengl"},
+      {"--frame-stats"},       {"--frame-stats", ""},
   };
   for (const auto& args : bad) {
     auto line = CommandLine::parse(args);
