@@ -86,8 +86,9 @@ struct Renderer::Impl {
     std::filesystem::path file;
     bool usable = false;
     bool vector = false;
-    int width = 0;
-    int height = 0;
+    PictureLoader::Size natural;
+    /// The pixel sizes this renderer holds the picture rasterised at.
+    std::vector<SDL_Point> rasters;
   };
 
   explicit Impl(SDL_Renderer* renderer) : target(renderer), textures(renderer), textLayout(fonts) {}
@@ -109,7 +110,8 @@ struct Renderer::Impl {
   void fill(const SDL_FRect& rect, Color color);
   void drawImage(const Image& image, const SDL_FRect& rect, Color tint);
   bool drawPicture(const std::string& name, const SDL_FRect& rect, bool preserveAspect, Color tint);
-  const Picture& picture(const std::string& name);
+  Picture& picture(const std::string& name);
+  const TextureCache::Entry* raster(const std::string& name, Picture& info, int width, int height);
   void drawText(const Text& text, const Rect& world, const SDL_FRect& rect);
   const TextureCache::Entry* textTexture(const std::string& text, bool bold, int size, int wrapWidth, int align);
   SurfacePtr renderText(const std::string& text, bool bold, int size, int wrapWidth, int align);
@@ -209,45 +211,67 @@ void Renderer::Impl::drawImage(const Image& image, const SDL_FRect& rect, Color 
   fill(rect, tint);
 }
 
-const Renderer::Impl::Picture& Renderer::Impl::picture(const std::string& name) {
+Renderer::Impl::Picture& Renderer::Impl::picture(const std::string& name) {
   if (auto found = pictures.find(name); found != pictures.end()) return found->second;
   Picture info;
   info.file = Resources::picturePath(name);
   if (info.file.empty()) {
     warnPictureOnce(name, "is missing from the assets");
-  } else if (!PictureLoader::naturalSize(info.file, info.width, info.height)) {
-    warnPictureOnce(name, std::string("cannot be read (") + IMG_GetError() + ")");
-  } else {
+  } else if (auto natural = PictureLoader::naturalSize(info.file)) {
     info.usable = true;
     info.vector = PictureLoader::isVector(info.file);
+    info.natural = *natural;
+  } else {
+    warnPictureOnce(name, std::string("cannot be read (") + IMG_GetError() + ")");
   }
   return pictures.emplace(name, std::move(info)).first->second;
 }
 
+const TextureCache::Entry* Renderer::Impl::raster(const std::string& name, Picture& info, int width, int height) {
+  // Bitmaps have one texture, scaled when drawn.
+  if (!info.vector) {
+    key.assign("bitmap:").append(name);
+    if (const TextureCache::Entry* entry = textures.find(key)) return entry;
+    SurfacePtr surface = PictureLoader::load(info.file, info.natural, width, height);
+    if (!surface) warnPictureOnce(name, std::string("cannot be read (") + IMG_GetError() + ")");
+    return textures.insert(key, surface.get());
+  }
+  // Vector pictures are rasterised at the pixel size they are shown at, once: a picture
+  // one pixel off that size (a moving picture's rounding) is drawn from the same raster.
+  auto rasterKey = [&](SDL_Point size) -> const std::string& {
+    key.assign("svg:").append(name).append(":").append(std::to_string(size.x)).append("x").append(
+        std::to_string(size.y));
+    return key;
+  };
+  for (auto held = info.rasters.begin(); held != info.rasters.end();) {
+    if (std::abs(held->x - width) > 1 || std::abs(held->y - height) > 1) {
+      ++held;
+    } else if (const TextureCache::Entry* entry = textures.find(rasterKey(*held))) {
+      return entry;
+    } else {
+      held = info.rasters.erase(held);  // freed by the cache meanwhile
+    }
+  }
+  SurfacePtr surface = PictureLoader::load(info.file, info.natural, width, height);
+  if (!surface) warnPictureOnce(name, std::string("cannot be read (") + IMG_GetError() + ")");
+  info.rasters.push_back({width, height});
+  return textures.insert(rasterKey({width, height}), surface.get());
+}
+
 bool Renderer::Impl::drawPicture(const std::string& name, const SDL_FRect& rect, bool preserveAspect, Color tint) {
-  const Picture& info = picture(name);
+  Picture& info = picture(name);
   if (!info.usable) return false;
   SDL_FRect area = rect;
   if (preserveAspect) {
-    float scale = std::min(rect.w / static_cast<float>(info.width), rect.h / static_cast<float>(info.height));
-    area.w = static_cast<float>(info.width) * scale;
-    area.h = static_cast<float>(info.height) * scale;
+    float scale = std::min(rect.w / info.natural.width, rect.h / info.natural.height);
+    area.w = info.natural.width * scale;
+    area.h = info.natural.height * scale;
     area.x = rect.x + (rect.w - area.w) / 2;
     area.y = rect.y + (rect.h - area.h) / 2;
   }
   SDL_Rect pixels = snapped(area);
   if (pixels.w <= 0 || pixels.h <= 0) return true;
-
-  // Vector pictures are rasterised at the exact pixel size they are shown at; bitmaps
-  // have one texture, scaled when drawn.
-  key.assign(info.vector ? "svg:" : "bitmap:").append(name);
-  if (info.vector) key.append(":").append(std::to_string(pixels.w)).append("x").append(std::to_string(pixels.h));
-  const TextureCache::Entry* entry = textures.find(key);
-  if (!entry) {
-    SurfacePtr surface = PictureLoader::load(info.file, pixels.w, pixels.h);
-    if (!surface) warnPictureOnce(name, std::string("cannot be read (") + IMG_GetError() + ")");
-    entry = textures.insert(key, surface.get());
-  }
+  const TextureCache::Entry* entry = raster(name, info, pixels.w, pixels.h);
   if (!entry->texture) return false;
   SDL_SetTextureColorMod(entry->texture, channel(tint.r), channel(tint.g), channel(tint.b));
   SDL_SetTextureAlphaMod(entry->texture, channel(tint.a));

@@ -17,6 +17,7 @@
 #include "platform/engine/Scene.h"
 #include "platform/engine/SceneManager.h"
 #include "platform/render/HeadlessBackend.h"
+#include "platform/render/PictureLoader.h"
 #include "platform/render/Renderer.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Camera.h"
@@ -338,6 +339,40 @@ TEST_F(RendererTest, SvgPictureIsRasterisedSharplyAtItsDrawnSizeAndTinted) {
   SDL_Rect t = ScreenPixels::pixelsOf(tintedRect);
   expectColour(shot.at(t.x + 10, t.y + t.h / 2), 0, 0, 128, "tinted left half");
   expectColour(shot.at(t.x + t.w - 10, t.y + t.h / 2), 0, 128, 0, "tinted right half");
+}
+
+TEST_F(RendererTest, APictureIsRasterisedOncePerPixelSizeAndKept) {
+  Image* wire = nullptr;
+  // 33 x 143 pixels: the 160 x 700 wire fitted by its aspect, a pixel short of one side.
+  show([&](GameObject& canvas) {
+    wire = &plain(placeAt(canvas, "Wire", {100, 100, 66, 290}), kWhite);
+    wire->sprite.name = "wire_red";
+    wire->preserveAspect = true;
+  });
+  SurfacePtr surface(SDL_CreateRGBSurfaceWithFormat(0, Screen::width(), Screen::height(), 32, SDL_PIXELFORMAT_RGBA32),
+                     SDL_FreeSurface);
+  SDL_Renderer* software = SDL_CreateSoftwareRenderer(surface.get());
+  ASSERT_NE(software, nullptr);
+  {
+    Renderer renderer(software);
+    auto rasterisedBy = [&](const std::function<void()>& change) {
+      const std::uint64_t before = PictureLoader::rasterisations();
+      change();
+      renderer.draw();
+      return PictureLoader::rasterisations() - before;
+    };
+    EXPECT_EQ(rasterisedBy([] {}), 1u) << "drawn once, its aspect read from what it declares";
+    EXPECT_EQ(rasterisedBy([] {}), 0u) << "the next frame draws the raster it made";
+    std::uint64_t moving = 0;
+    for (int step = 1; step <= 10; ++step) {
+      // A third of a pixel a frame: the rounded rectangle is now and then a pixel wider.
+      moving += rasterisedBy([&] { wire->transform().setAnchoredPosition({100 + step * 0.7f, 100 + step * 0.7f}); });
+    }
+    EXPECT_EQ(moving, 0u) << "a pixel's difference is drawn from the same raster";
+    EXPECT_EQ(rasterisedBy([&] { wire->transform().sizeDelta = {132, 580}; }), 1u) << "twice the size";
+    EXPECT_EQ(rasterisedBy([&] { wire->transform().sizeDelta = {66, 290}; }), 0u) << "back to a size it holds";
+  }
+  SDL_DestroyRenderer(software);
 }
 
 TEST_F(RendererTest, PreserveAspectKeepsThePictureShapeInsideItsRectangle) {
