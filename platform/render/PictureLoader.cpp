@@ -10,6 +10,8 @@
 #include <fstream>
 #include <string>
 
+#include "platform/render/RasterCache.h"
+
 namespace engine {
 namespace {
 
@@ -182,11 +184,15 @@ SurfacePtr PictureLoader::load(const std::filesystem::path& file, Size natural, 
   if (width <= 0 || height <= 0 || natural.width <= 0 || natural.height <= 0) {
     return rasterise(file, std::max(width, 0), std::max(height, 0));
   }
+  const RasterCache& cache = RasterCache::shared();
+  if (SurfacePtr kept = cache.find(file, width, height)) return kept;
   // SDL_image fits the picture inside the size it is given, keeping its aspect: give it only
   // the axis that needs the larger scale, and the other comes out at least as large.
   const float byWidth = static_cast<float>(width) / natural.width;
   const float byHeight = static_cast<float>(height) / natural.height;
-  return byWidth >= byHeight ? rasterise(file, width, 0) : rasterise(file, 0, height);
+  SurfacePtr made = byWidth >= byHeight ? rasterise(file, width, 0) : rasterise(file, 0, height);
+  if (made) cache.store(file, width, height, *made);
+  return made;
 }
 
 }  // namespace engine
