@@ -10,6 +10,7 @@
 #include "platform/device/Application.h"
 #include "platform/device/Screen.h"
 #include "platform/engine/Engine.h"
+#include "platform/media/AudioDevice.h"
 #include "platform/render/HeadlessBackend.h"
 #include "platform/render/WindowBackend.h"
 #include "platform/shell/CommandLine.h"
@@ -85,5 +86,7 @@ int main(int argc, char** argv) {
     loop.run();
   }
   Engine::shutdown();
+  // The process ends here: the system closes the sound device faster than the mixer does.
+  AudioDevice::release();
   return 0;
 }

@@ -9,7 +9,7 @@
 namespace engine {
 namespace {
 
-enum class DeviceState { Closed, Open, Unavailable };
+enum class DeviceState { Closed, Open, Unavailable, Released };
 
 DeviceState& deviceState() {
   static DeviceState current = DeviceState::Closed;
@@ -44,7 +44,16 @@ void AudioDevice::close() {
     Mix_CloseAudio();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
   }
-  deviceState() = DeviceState::Closed;
+  if (deviceState() != DeviceState::Released) deviceState() = DeviceState::Closed;
+}
+
+void AudioDevice::release() {
+  if (deviceState() == DeviceState::Open) {
+    // Every channel stops now, under the mixer's lock: no sound or speech buffer is read
+    // after this, so they may be freed. The device's thread plays silence until the end.
+    Mix_HaltChannel(-1);
+  }
+  deviceState() = DeviceState::Released;
 }
 
 }  // namespace engine

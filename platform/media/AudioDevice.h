@@ -12,7 +12,13 @@ class AudioDevice {
   /// Opens the device once; true when sound can be heard.
   static bool open();
   static bool isOpen();
+  /// Closes the device; it may be opened again.
   static void close();
+  /// For the end of the process: stops every sound at once and leaves the device open for
+  /// the system to close with the process. Closing it here would wait for the device's
+  /// thread to play out what it holds, about two buffers (50 ms). Nothing is heard after
+  /// this and the device does not open again.
+  static void release();
 };
 
 }  // namespace engine

@@ -411,10 +411,9 @@ WindowBackend::WindowBackend(int width, int height, bool fullscreen, std::option
   impl_->setIcon();
   impl_->updateScreenSize();
   impl_->renderer = std::make_unique<Renderer>(impl_->sdlRenderer);
-  if (AudioDevice::open()) {
-    impl_->sound = std::make_unique<SoundPlayer>();
-    impl_->sound->install();
-  }
+  // Sounds stay silent until the device opens after the first frame has been shown.
+  impl_->sound = std::make_unique<SoundPlayer>();
+  impl_->sound->install();
 }
 
 WindowBackend::~WindowBackend() {
@@ -442,6 +441,9 @@ void WindowBackend::present() {
     auto waited = std::chrono::steady_clock::now() - impl_->openedAt;
     auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(waited).count();
     Debug::Log("First frame drawn after " + std::to_string(ms) + " ms");
+    // Opening the sound device takes a while (connecting to the sound server): the player
+    // sees the window first. Nothing sounds before a first frame anyway.
+    AudioDevice::open();
   }
 }
 

@@ -3,11 +3,13 @@
 #include <cxxabi.h>
 
 #include <atomic>
+#include <condition_variable>
 #include <deque>
 #include <mutex>
 #include <thread>
 
 #include <charconv>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -38,6 +40,9 @@ namespace engine {
 namespace {
 
 using Answer = Driver::Answer;
+
+/// How long the window waits for a command before it runs a frame without one.
+constexpr std::chrono::milliseconds kCommandWait{1};
 
 std::vector<std::string> splitWords(const std::string& line) {
   std::vector<std::string> words;
@@ -387,6 +392,7 @@ void Driver::run(std::istream& in, std::ostream& out) {
 void Driver::runAlongside(std::istream& in, std::ostream& out) {
   struct Lines {
     std::mutex mutex;
+    std::condition_variable arrived;
     std::deque<std::string> queue;
     bool ended = false;
   };
@@ -398,16 +404,21 @@ void Driver::runAlongside(std::istream& in, std::ostream& out) {
     while (std::getline(in, line)) {
       std::lock_guard<std::mutex> lock(lines->mutex);
       lines->queue.push_back(line);
+      lines->arrived.notify_one();
     }
     std::lock_guard<std::mutex> lock(lines->mutex);
     lines->ended = true;
+    lines->arrived.notify_one();
   });
   reader.detach();
   while (!Application::isQuitRequested()) {
     std::optional<std::string> next;
     bool ended = false;
     {
-      std::lock_guard<std::mutex> lock(lines->mutex);
+      std::unique_lock<std::mutex> lock(lines->mutex);
+      // A moment's wait for a line already on its way (or for the end of the input) before
+      // a frame is run without it; the frame's pacing takes the moment back.
+      lines->arrived.wait_for(lock, kCommandWait, [&] { return !lines->queue.empty() || lines->ended; });
       if (!lines->queue.empty()) {
         next = std::move(lines->queue.front());
         lines->queue.pop_front();

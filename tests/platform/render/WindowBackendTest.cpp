@@ -484,7 +484,7 @@ TEST_F(WindowBackendTest, FramesLastTheirRealDurationWithinSaneBounds) {
   }
 }
 
-TEST_F(WindowBackendTest, SoundIsOpenedUnlessMuted) {
+TEST_F(WindowBackendTest, SoundIsOpenedAfterTheFirstFrameUnlessMuted) {
   struct Case {
     bool mute;
     bool heard;
@@ -494,6 +494,8 @@ TEST_F(WindowBackendTest, SoundIsOpenedUnlessMuted) {
     config.mute = c.mute;
     Application::configure(config);
     open();
+    EXPECT_FALSE(AudioDevice::isOpen()) << "the window shows before the sound device opens";
+    frame();
     EXPECT_EQ(AudioDevice::isOpen(), c.heard) << (c.mute ? "muted" : "not muted");
     Audio::play("no_such_sound");  // recorded, and silent either way
     backend_.reset();
