@@ -17,6 +17,7 @@
 #include "platform/shell/Driver.h"
 #include "platform/shell/FrameStats.h"
 #include "platform/shell/GameLoop.h"
+#include "core/Configuration.h"
 #include "scenes/Scenes.h"
 
 int main(int argc, char** argv) {
@@ -62,6 +63,7 @@ int main(int argc, char** argv) {
     }
   }
 
+  Configuration::load(line.configFile);
   registerScenes();
   Engine::start("MainScene");
   GameLoop loop(*backend);

@@ -1,9 +1,9 @@
 #include "questions/PackSettings.h"
 
-#include <sstream>
 #include <stdexcept>
 
 #include "platform/device/PackageFile.h"
+#include "platform/device/SettingsFile.h"
 
 namespace {
 
@@ -16,13 +16,6 @@ struct State {
 State& state() {
   static State current;
   return current;
-}
-
-std::string trimmed(const std::string& text) {
-  const auto first = text.find_first_not_of(" \t\r");
-  if (first == std::string::npos) return "";
-  const auto last = text.find_last_not_of(" \t\r");
-  return text.substr(first, last - first + 1);
 }
 
 int hexDigit(char c) {
@@ -56,24 +49,14 @@ PackSettings PackSettings::make(const std::string& passphrase, const std::string
 PackSettings PackSettings::parse(const std::string& text, const std::string& origin) {
   std::optional<std::string> passphrase;
   std::optional<std::string> salt;
-  std::istringstream lines(text);
-  std::string line;
-  int number = 0;
-  while (std::getline(lines, line)) {
-    ++number;
-    line = trimmed(line);
-    if (line.empty() || line[0] == '#') continue;
-    const auto equals = line.find('=');
-    const std::string where = origin + ":" + std::to_string(number) + ": ";
-    if (equals == std::string::npos) throw std::invalid_argument(where + "expected name = value");
-    const std::string name = trimmed(line.substr(0, equals));
-    const std::string value = trimmed(line.substr(equals + 1));
-    if (name == "passphrase") {
-      passphrase = value;
-    } else if (name == "salt") {
-      salt = value;
+  for (const auto& entry : engine::SettingsFile::parse(text, origin)) {
+    if (entry.name == "passphrase") {
+      passphrase = entry.value;
+    } else if (entry.name == "salt") {
+      salt = entry.value;
     } else {
-      throw std::invalid_argument(where + "unknown setting \"" + name + "\"");
+      throw std::invalid_argument(origin + ":" + std::to_string(entry.line) + ": unknown setting \"" + entry.name +
+                                  "\"");
     }
   }
   if (!passphrase || !salt) throw std::invalid_argument(origin + ": needs both passphrase and salt");

@@ -11,6 +11,7 @@ packages=(
   fonts-dejavu-core fonts-tlwg-garuda-ttf
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth libgl1-mesa-dri python3 python3-cryptography unzip
+  dpkg-dev file appstream desktop-file-utils groff-base
 )
 
 missing=()

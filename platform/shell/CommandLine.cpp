@@ -71,6 +71,8 @@ CommandLine CommandLine::parse(const std::vector<std::string>& args) {
           line.error = "--seed takes a whole number";
         }
       }
+    } else if (arg == "--config") {
+      if (value(text)) line.configFile = text;
     } else if (arg == "--window") {
       if (value(text) && !parseSize(text, line.windowWidth, line.windowHeight)) {
         line.error = "--window takes a size such as 540x960";
@@ -100,6 +102,7 @@ std::string CommandLine::usage() {
          "  --platform NAME   simulate android, iphone, osx-player, osx-editor,\n"
          "                    windows-editor or linux\n"
          "  --seed N          fix the random generators\n"
+         "  --config FILE     lay the settings of FILE over the packaged configuration\n"
          "  --window WxH      window size in pixels (default 540x960)\n"
          "  --fullscreen      fill the screen\n"
          "  --mute            no sound or speech\n"
@@ -107,7 +110,7 @@ std::string CommandLine::usage() {
          "                    (default: the one found faster on this display)\n"
          "  --frame-stats FILE  write each frame's timing to FILE, for measuring tools\n"
          "  --version         print the version and exit\n"
-         "  --help            print this help and exit\n";
+         "  -h, --help        print this help and exit\n";
 }
 
 Application::Config CommandLine::toConfig() const {

@@ -12,7 +12,7 @@ namespace engine {
 
 /// The game's command line:
 /// krasp [--headless] [--drive] [--data-dir DIR] [--lang CODE] [--platform NAME] [--seed N]
-///       [--window WxH] [--fullscreen] [--mute] [--renderer software|accelerated]
+///       [--config FILE] [--window WxH] [--fullscreen] [--mute] [--renderer software|accelerated]
 ///       [--frame-stats FILE] [--version] [--help]
 struct CommandLine {
   bool headless = false;
@@ -22,6 +22,8 @@ struct CommandLine {
   bool version = false;
   bool help = false;
   std::filesystem::path dataDir;
+  /// A configuration file laid over the packaged one.
+  std::optional<std::filesystem::path> configFile;
   std::string language;
   RuntimePlatform platform = RuntimePlatform::LinuxPlayer;
   std::optional<unsigned> seed;

@@ -59,7 +59,7 @@ TEST_F(FinishTest, LeaderboardGetsTheDefusedCountInLevelModeAndTheScoreOtherwise
   struct Case {
     int mode;
     const char* posted;
-    const char* board;
+    std::string board;
   };
   for (const Case& c : {Case{GameControlPrefs::MODE_10, "640", GPSID::leaderboard_10__puntos_mximos},
                         Case{GameControlPrefs::MODE_KRASP, "640", GPSID::leaderboard_puntos_mximos},

@@ -1,11 +1,6 @@
 #include "tests/questions/QuestionBankTest.h"
 
-#include <sys/wait.h>
-
-#include <array>
-#include <cstdio>
 #include <fstream>
-#include <iterator>
 
 #include "platform/device/Application.h"
 #include "questions/PackSettings.h"
@@ -50,24 +45,6 @@ void QuestionBankTest::writePack(const std::string& code, const std::vector<preg
 
 void QuestionBankTest::writeStoredPack(const std::string& code, const std::vector<preguntes>& storedRows) const {
   QuestionPack::writeArchive(assetsDir_ / (code + ".zip"), code, storedRows);
-}
-
-QuestionBankTest::CommandResult QuestionBankTest::run(const std::string& command, bool withErrors) {
-  CommandResult result;
-  const std::string line = command + (withErrors ? " 2>&1" : " 2>/dev/null");
-  FILE* pipe = popen(line.c_str(), "r");
-  if (!pipe) return result;
-  std::array<char, 4096> buffer{};
-  std::size_t got = 0;
-  while ((got = std::fread(buffer.data(), 1, buffer.size(), pipe)) > 0) result.output.append(buffer.data(), got);
-  const int status = pclose(pipe);
-  result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return result;
-}
-
-std::string QuestionBankTest::readFile(const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
 
 void QuestionBankTest::writeFile(const std::filesystem::path& file, const std::string& bytes) {

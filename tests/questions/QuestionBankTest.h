@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "questions/preguntes.h"
+#include "tests/support/Shell.h"
 #include "tests/support/TestEnvironment.h"
 
 /// A test with its own assets folder holding key settings of its own, and a fixed random
@@ -28,13 +29,12 @@ class QuestionBankTest : public KraspTest {
   /// Writes "<CODE>.zip" into the assets with the rows stored exactly as given.
   void writeStoredPack(const std::string& code, const std::vector<preguntes>& storedRows) const;
 
-  struct CommandResult {
-    int status = -1;
-    std::string output;
-  };
+  using CommandResult = shell::Result;
   /// Runs a shell command; its standard output (and standard error when `withErrors`).
-  static CommandResult run(const std::string& command, bool withErrors = false);
-  static std::string readFile(const std::filesystem::path& file);
+  static CommandResult run(const std::string& command, bool withErrors = false) {
+    return shell::run(command, withErrors);
+  }
+  static std::string readFile(const std::filesystem::path& file) { return shell::readText(file); }
   static void writeFile(const std::filesystem::path& file, const std::string& bytes);
   static std::vector<std::string> fields(const std::string& shuffled);
 

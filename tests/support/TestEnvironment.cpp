@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "core/Configuration.h"
 #include "platform/base/Debug.h"
 #include "platform/base/Outbox.h"
 #include "platform/device/Application.h"
@@ -39,6 +40,7 @@ void KraspTest::SetUp() {
   engine::Debug::clear();
   engine::Debug::setEcho(std::getenv("KRASP_TEST_LOG") != nullptr);
   engine::Outbox::clear();
+  Configuration::load();
 }
 
 void KraspTest::TearDown() {

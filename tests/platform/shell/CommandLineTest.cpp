@@ -10,7 +10,8 @@ namespace {
 TEST(CommandLineTest, ReadsEveryOption) {
   auto line = CommandLine::parse({"--headless", "--drive", "--data-dir", "/tmp/k", "--lang", "ca", "--platform",
                                   "osx-editor", "--seed", "42", "--window", "1080x1920", "--fullscreen", "--mute",
-                                  "--renderer", "accelerated", "--frame-stats", "/tmp/k/stats.tsv"});
+                                  "--config", "/tmp/k/local.conf", "--renderer", "accelerated", "--frame-stats",
+                                  "/tmp/k/stats.tsv"});
   ASSERT_FALSE(line.error) << *line.error;
   EXPECT_TRUE(line.headless);
   EXPECT_TRUE(line.drive);
@@ -22,6 +23,7 @@ TEST(CommandLineTest, ReadsEveryOption) {
   EXPECT_EQ(line.windowHeight, 1920);
   EXPECT_TRUE(line.fullscreen);
   EXPECT_TRUE(line.mute);
+  EXPECT_EQ(line.configFile, std::filesystem::path("/tmp/k/local.conf"));
   EXPECT_EQ(line.renderer, engine::RendererChoice::Kind::Accelerated);
   EXPECT_EQ(line.frameStats, "/tmp/k/stats.tsv");
   EXPECT_EQ(CommandLine::parse({"--renderer", "software"}).renderer, engine::RendererChoice::Kind::Software);
@@ -44,13 +46,9 @@ TEST(CommandLineTest, DefaultsToAPortraitWindowOnTheDesktop) {
 
 TEST(CommandLineTest, RejectsBadArguments) {
   const std::vector<std::vector<std::string>> bad = {
-      {"--frobnicate"},        {"--seed"},
-      {"--seed", "-3"},        {"--seed", "12x"},
-      {"--window", "big"},     {"--window", "10x10"},
-      {"--platform", "amiga"}, {"--lang", ""},
-      {"--data-dir"},          {"headless"},
-      {"--renderer"},          {"--renderer", "opengl"},
-      {"--frame-stats"},       {"--frame-stats", ""},
+      {"--frobnicate"}, {"--seed"}, {"--seed", "-3"}, {"--seed", "12x"}, {"--window", "big"},
+      {"--window", "10x10"}, {"--platform", "amiga"}, {"--lang", ""}, {"--data-dir"}, {"headless"}, {"--config"},
+      {"--renderer"}, {"--renderer", "opengl"}, {"--frame-stats"}, {"--frame-stats", ""},
   };
   for (const auto& args : bad) {
     auto line = CommandLine::parse(args);
