@@ -24,6 +24,14 @@ engine::Text* TextScript::findLabel(const engine::GameObject& object) {
   return firstActiveLabelBelow(object);
 }
 
+bool TextScript::setTag(engine::GameObject& object, const std::string& tag) {
+  auto* script = object.GetComponentInChildren<TextScript>(true);
+  if (!script) return false;
+  script->tagName = tag;
+  if (script->isActiveAndEnabled()) script->setLenguage();
+  return true;
+}
+
 void TextScript::warnEmptyTag(const engine::GameObject& object) {
   engine::Debug::LogWarning("idioma tagName == \"\" " + object.name());
 }

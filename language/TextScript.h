@@ -24,6 +24,9 @@ class TextScript : public engine::Component {
   /// The label on `object` itself, else the first label among its active children (depth
   /// first), else null.
   static engine::Text* findLabel(const engine::GameObject& object);
+  /// Gives the `TextScript` on `object` or below it (the label of a button) the tag `tag`,
+  /// shown at once when it is active, else when it becomes so; false when there is none.
+  static bool setTag(engine::GameObject& object, const std::string& tag);
   /// The log line for a component whose tag is missing.
   static void warnEmptyTag(const engine::GameObject& object);
 };

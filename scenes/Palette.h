@@ -21,5 +21,7 @@ inline constexpr engine::Color kRedButton{0.74f, 0.22f, 0.17f, 1};
 inline constexpr engine::Color kTeal{0.05f, 0.48f, 0.52f, 1};
 // A light red, so that the clock still reads on its dark display at the dim end of its pulse.
 inline constexpr engine::Color kClockWarning{1, 0.36f, 0.3f, 1};
+// The panel of every dialog: a cool white behind dark text.
+inline constexpr engine::Color kDialogPanel{0.97f, 0.98f, 1, 1};
 inline constexpr engine::Color kToast{0.05f, 0.07f, 0.11f, 0.94f};
 }  // namespace palette

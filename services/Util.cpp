@@ -2,19 +2,32 @@
 
 #include <exception>
 
+#include "language/Idioma.h"
 #include "platform/base/Outbox.h"
+#include "platform/device/Application.h"
 #include "platform/device/KeyValueStore.h"
 #include "platform/device/Screen.h"
 #include "platform/engine/Templates.h"
 #include "platform/sdk/AndroidActivity.h"
 #include "platform/ui/Text.h"
 #include "toolkit/Platform.h"
+#include "toolkit/Utf8.h"
 
 using engine::GameObject;
 
 void Util::SendEmail(const std::string& txtAdd) { engine::Outbox::record("Util.SendEmail", {txtAdd}); }
 
+void Util::SendEmail() { SendEmail(""); }
+
 void Util::share(const std::string& txt) { engine::Outbox::record("Util.share", {txt}); }
+
+void Util::share() {
+  share(Utf8::replaceAll(Idioma::getText("compartir_punts"), "#appname", engine::Application::productName()));
+}
+
+void Util::goToRateApp(const std::string& pakage) { engine::Outbox::record("Util.goToRateApp", {pakage}); }
+
+void Util::goToMyAPPs() { engine::Outbox::record("Util.goToMyAPPs", {}); }
 
 void Util::showToast(engine::Component* mb, const std::string& text, float seconds) {
   if (!GameObject::FindGameObjectsWithTag(kToastTag).empty()) return;

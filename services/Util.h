@@ -18,8 +18,19 @@ class Util {
 
   /// Opens the mail composer for a bug report with `txtAdd` added to its body.
   static void SendEmail(const std::string& txtAdd);
+  /// `SendEmail("")`.
+  static void SendEmail();
   /// Shares `txt` with the game's store link through the platform's share facility.
   static void share(const std::string& txt);
+  /// Shares the translation of "compartir_punts" with every "#appname" replaced by the
+  /// product name (other placeholders stay as they are).
+  static void share();
+  /// Opens the store page of `pakage`; recorded in the outbox until the store links are
+  /// connected.
+  static void goToRateApp(const std::string& pakage);
+  /// Opens the publisher's list of apps in the store; recorded in the outbox until the
+  /// store links are connected.
+  static void goToMyAPPs();
 
   /// Shows `text` as a toast for `seconds`, timed by the component `mb`. Only one toast at
   /// a time: while one shows, a new request is dropped.

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 namespace engine {
 
@@ -10,6 +12,8 @@ struct Vector2 {
   friend Vector2 operator-(Vector2 a, Vector2 b) { return {a.x - b.x, a.y - b.y}; }
   friend Vector2 operator*(Vector2 a, float k) { return {a.x * k, a.y * k}; }
   friend bool operator==(Vector2, Vector2) = default;
+  float magnitude() const { return std::sqrt(x * x + y * y); }
+  static float Dot(Vector2 a, Vector2 b) { return a.x * b.x + a.y * b.y; }
 };
 
 struct Vector3 {
@@ -19,7 +23,35 @@ struct Vector3 {
   friend Vector3 operator*(Vector3 a, float k) { return {a.x * k, a.y * k, a.z * k}; }
   friend bool operator==(Vector3, Vector3) = default;
   float magnitude() const { return std::sqrt(x * x + y * y + z * z); }
+  static float Dot(Vector3 a, Vector3 b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
 };
+
+/// Critically damped smoothing of `current` toward `target` over about `smoothTime`, at most
+/// `maxSpeed` units per unit of time, for a step of `deltaTime`; `velocity` carries the motion
+/// from one step to the next. The length and the direction are those of the whole vector;
+/// a step that would pass the target, or can no longer move toward it, stops on it at rest.
+template <class V>
+V SmoothDamp(V current, V target, V& velocity, float smoothTime, float maxSpeed, float deltaTime) {
+  smoothTime = std::max(0.0001f, smoothTime);
+  const float omega = 2.0f / smoothTime;
+  const float x = omega * deltaTime;
+  const float e = 1.0f / (1.0f + x + 0.48f * x * x + 0.235f * x * x * x);
+  V change = current - target;
+  const float maxChange = maxSpeed * smoothTime;
+  const float length = change.magnitude();
+  if (length > maxChange) change = change * (maxChange / length);
+  const V goal = current - change;
+  const V temp = (velocity + change * omega) * deltaTime;
+  velocity = (velocity - temp * omega) * e;
+  V out = goal + (change + temp) * e;
+  // Passing the target stops on it; so does a step too small to move the position at all,
+  // which floating point would otherwise leave a hair's breadth short for good.
+  if (V::Dot(target - current, out - target) > 0 || (out == current && !(current == target))) {
+    out = target;
+    velocity = V{};
+  }
+  return out;
+}
 
 /// A colour with float channels in 0..1 (not clamped).
 struct Color {
@@ -29,6 +61,19 @@ struct Color {
   static constexpr Color white() { return {1, 1, 1, 1}; }
   static constexpr Color black() { return {0, 0, 0, 1}; }
   static constexpr Color clear() { return {0, 0, 0, 0}; }
+};
+
+/// A colour with 8-bit channels.
+struct Color32 {
+  std::uint8_t r = 0, g = 0, b = 0, a = 0;
+  friend bool operator==(Color32, Color32) = default;
+  /// Each channel clamped to 0..1 and rounded to the nearest of 0..255.
+  static Color32 from(Color c) {
+    auto channel = [](float v) { return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); };
+    return {channel(c.r), channel(c.g), channel(c.b), channel(c.a)};
+  }
+  /// Each channel divided by 255.
+  Color toColor() const { return {r / 255.0f, g / 255.0f, b / 255.0f, a / 255.0f}; }
 };
 
 /// An axis-aligned rectangle: x, y of the lower-left corner, width and height.

@@ -38,7 +38,7 @@ InputStage& inputStage() {
   return stage;
 }
 
-/// Fixed steps one frame may run at most, so that a stalled frame cannot spiral.
+/// Fixed steps one frame may run at most, whatever the time scale.
 constexpr int kMaxFixedStepsPerFrame = 250;
 
 void stopSequencesBelow(GameObject& object) {
@@ -75,11 +75,13 @@ bool Engine::isRunning() { return state().running; }
 
 void Engine::frame(double unscaledSeconds) {
   if (!state().running) return;
+  const double before = Time::time();
   Time::beginFrame(unscaledSeconds);
+  const double advanced = Time::time() - before;
   runLaterQueue();
   runStarts();
   if (inputStage().deliver) inputStage().deliver();
-  runFixedSteps(unscaledSeconds);
+  runFixedSteps(advanced);
   runStarts();
   for (auto& ref : activeComponents()) {
     Component* component = ref.get();
@@ -116,8 +118,10 @@ void Engine::runStarts() {
   }
 }
 
-void Engine::runFixedSteps(double unscaledSeconds) {
-  state().fixedAccumulator += unscaledSeconds * Time::timeScale();
+void Engine::runFixedSteps(double gameSeconds) {
+  // Game time, capped and scaled as the frame's duration is, so that a stalled frame
+  // cannot run more steps than the game time it advanced.
+  state().fixedAccumulator += gameSeconds;
   int steps = 0;
   std::vector<Ref<Component>> stepping;
   // A small tolerance keeps 50 steps of 0.02 s in exactly one second.

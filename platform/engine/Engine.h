@@ -9,7 +9,7 @@ class Component;
 class GameObject;
 
 /// The frame loop and the engine's order of calls. One frame runs: input, fixed steps
-/// (0.02 s of game time each; a long frame runs several), every-frame steps, timed
+/// (0.02 s of game time each, as many as the frame advanced game time), every-frame steps, timed
 /// sequences, end-of-frame work (deferred destroys, a requested scene load). Drawing is the
 /// backend's, after the frame; it never changes game state.
 class Engine {
@@ -50,7 +50,7 @@ class Engine {
   static void loadScene(const std::string& name);
   static void runStarts();
   static void runLaterQueue();
-  static void runFixedSteps(double unscaledSeconds);
+  static void runFixedSteps(double gameSeconds);
   static void endOfFrame();
   static void destroyNow(GameObject& object);
   static void unloadActiveScene();

@@ -23,7 +23,7 @@ Clock& clock() {
 }  // namespace
 
 double Time::time() { return clock().time; }
-float Time::deltaTime() { return clock().inFixedStep ? fixedDeltaTime * clock().timeScale : clock().deltaTime; }
+float Time::deltaTime() { return clock().inFixedStep ? fixedDeltaTime : clock().deltaTime; }
 float Time::unscaledDeltaTime() { return clock().unscaledDeltaTime; }
 double Time::unscaledTime() { return clock().unscaledTime; }
 std::int64_t Time::frameCount() { return clock().frameCount; }
@@ -36,8 +36,9 @@ void Time::beginFrame(double unscaledSeconds) {
   ++c.frameCount;
   c.unscaledDeltaTime = static_cast<float>(unscaledSeconds);
   c.unscaledTime += unscaledSeconds;
-  c.deltaTime = std::min(static_cast<float>(unscaledSeconds), maximumDeltaTime) * c.timeScale;
-  c.time += c.deltaTime;
+  const double advance = std::min(unscaledSeconds, static_cast<double>(maximumDeltaTime)) * c.timeScale;
+  c.deltaTime = static_cast<float>(advance);
+  c.time += advance;
 }
 
 void Time::setInFixedStep(bool inFixedStep) { clock().inFixedStep = inFixedStep; }

@@ -13,7 +13,7 @@ class Time {
 
   /// Game time since start, in seconds.
   static double time();
-  /// The frame's duration in game time (the fixed step inside a fixed step).
+  /// The frame's duration in game time; inside a fixed step, the fixed step's length.
   static float deltaTime();
   static float unscaledDeltaTime();
   static double unscaledTime();

@@ -21,6 +21,9 @@ class Backend {
   virtual void present() = 0;
   /// Waits until the next frame is due and returns its duration in seconds.
   virtual double nextFrame() = 0;
+  /// Makes the screen `width` x `height` pixels: the headless screen's size, or the window's.
+  /// Returns false when it cannot.
+  virtual bool resize(int width, int height) = 0;
   /// Writes the current picture to a PNG file; false when that failed.
   virtual bool screenshot(const std::filesystem::path& file) = 0;
   /// What the last present did; a backend without a screen never draws.

@@ -13,6 +13,7 @@ class HeadlessBackend : public Backend {
   void pollEvents() override {}
   void present() override {}
   double nextFrame() override { return frameSeconds_; }
+  bool resize(int width, int height) override;
   bool screenshot(const std::filesystem::path& file) override;
 
   void setFrameSeconds(double seconds) { frameSeconds_ = seconds; }

@@ -30,6 +30,7 @@
 #include "platform/ui/Raycaster.h"
 #include "platform/ui/ScrollRect.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/VertexHelper.h"
 
 namespace engine {
 namespace {
@@ -76,6 +77,11 @@ SDL_Rect intersection(const SDL_Rect& a, const SDL_Rect& b) {
 
 bool sameRect(const SDL_Rect& a, const SDL_Rect& b) { return a.x == b.x && a.y == b.y && a.w == b.w && a.h == b.h; }
 
+/// A rectangle of whole pixels.
+SDL_Rect toSdl(const Rect& r) {
+  return {static_cast<int>(r.x), static_cast<int>(r.y), static_cast<int>(r.width), static_cast<int>(r.height)};
+}
+
 /// 0 upper, 1 middle, 2 lower.
 int verticalAlign(TextAnchor anchor) { return static_cast<int>(anchor) / 3; }
 
@@ -102,25 +108,30 @@ struct Renderer::Impl {
   SDL_Rect screenClip{};
   SDL_Rect currentClip{};
   std::string key;  // reused to build cache keys without allocating every frame
+  VertexHelper mesh;                 // reused for every image's mesh
+  std::vector<SDL_Vertex> vertices;  // the mesh in target pixels
 
   void draw();
-  void clearCameras();
+  /// Clears the cameras' viewports and lays the canvas out in the main one; false when the
+  /// main camera draws no layer.
+  bool clearCameras();
   SDL_Rect clipFor(const GameObject& object) const;
   void setClip(const SDL_Rect& clip);
-  void fill(const SDL_FRect& rect, Color color);
-  void drawImage(const Image& image, const SDL_FRect& rect, Color tint);
-  bool drawPicture(const std::string& name, const SDL_FRect& rect, bool preserveAspect, Color tint);
-  Picture& picture(const std::string& name);
+  void drawImage(const Image& image, const Rect& world, Color tint);
+  /// The picture's texture at the pixel size of `area`, or null (drawn as a plain rectangle).
+  SDL_Texture* pictureTexture(const std::string& name, Picture& info, const Rect& area);
   const TextureCache::Entry* raster(const std::string& name, Picture& info, int width, int height);
+  void drawMesh(SDL_Texture* texture, Color tint);
+  Picture& picture(const std::string& name);
   void drawText(const Text& text, const Rect& world, const SDL_FRect& rect);
   const TextureCache::Entry* textTexture(const std::string& text, bool bold, int size, int wrapWidth, int align);
   SurfacePtr renderText(const std::string& text, bool bold, int size, int wrapWidth, int align);
 };
 
 void Renderer::Impl::draw() {
-  clearCameras();
+  const bool drawsInterface = clearCameras();
   currentClip = {-1, -1, -1, -1};
-  for (GameObject* object : Raycaster::drawOrder()) {
+  for (GameObject* object : drawsInterface ? Raycaster::drawOrder() : std::vector<GameObject*>{}) {
     auto* image = object->GetComponent<Image>();
     auto* text = object->GetComponent<Text>();
     bool showsImage = image && image->enabled();
@@ -130,57 +141,40 @@ void Renderer::Impl::draw() {
     if (clip.w <= 0 || clip.h <= 0) continue;
     setClip(clip);
     const Rect world = object->transform().worldRect();
-    SDL_FRect rect = layout.toPixels(world);
     if (showsImage) {
-      Color tint = image->color;
+      // The image's own colour is in its mesh; the button's state tints the whole of it.
       auto* button = object->GetComponent<Button>();
-      if (button && button->image() == image) tint = tint * button->currentColor();
-      drawImage(*image, rect, tint);
+      drawImage(*image, world, button && button->image() == image ? button->currentColor() : Color::white());
     }
-    if (showsText) drawText(*text, world, rect);
+    if (showsText) drawText(*text, world, layout.toPixels(world));
   }
   SDL_RenderSetClipRect(target, nullptr);
   textures.endFrame(kMaxIdleFrames);
   fonts.endFrame(kMaxIdleFrames);
 }
 
-void Renderer::Impl::clearCameras() {
-  const float width = static_cast<float>(Screen::width()), height = static_cast<float>(Screen::height());
+bool Renderer::Impl::clearCameras() {
   SDL_RenderSetClipRect(target, nullptr);
-
-  Camera* lowest = nullptr;
-  Engine::forEachActiveComponent([&lowest](Component& component) {
-    if (auto* camera = dynamic_cast<Camera*>(&component); camera && (!lowest || camera->depth < lowest->depth)) {
-      lowest = camera;
-    }
-  });
-  Color background = lowest ? lowest->backgroundColor : kNoCameraColor;
   SDL_SetRenderDrawBlendMode(target, SDL_BLENDMODE_NONE);
-  SDL_SetRenderDrawColor(target, channel(background.r), channel(background.g), channel(background.b), 255);
+  // Each camera clears its viewport, lowest depth first; the lowest clears the whole screen.
+  const std::vector<Camera*> cameras = Camera::allCameras();
+  const Color first = cameras.empty() ? kNoCameraColor : cameras.front()->backgroundColor;
+  SDL_SetRenderDrawColor(target, channel(first.r), channel(first.g), channel(first.b), 255);
   SDL_RenderClear(target);
-
-  screenClip = {0, 0, Screen::width(), Screen::height()};
-  const Vector2 canvas = CanvasSpace::size();
-  layout = {CanvasSpace::scaleFactor(), 0, 0, canvas.y};
-
-  Camera* main = Camera::main();
-  if (!main) return;
-  // The camera's rectangle is relative to the screen with its origin at the bottom left.
-  Rect r = main->rect;
-  SDL_FRect viewport{r.x * width, (1 - r.y - r.height) * height, r.width * width, r.height * height};
-  SDL_Rect pixels = intersection(snapped(viewport), screenClip);
-  if (main != lowest || !sameRect(pixels, screenClip)) {
-    Color own = main->backgroundColor;
+  for (std::size_t i = 1; i < cameras.size(); ++i) {
+    const Color own = cameras[i]->backgroundColor;
+    const SDL_Rect pixels = toSdl(CanvasSpace::pixelsOf(cameras[i]->rect));
     SDL_SetRenderDrawColor(target, channel(own.r), channel(own.g), channel(own.b), 255);
     SDL_RenderFillRect(target, &pixels);
   }
-  if (sameRect(pixels, screenClip) || pixels.w <= 0 || pixels.h <= 0) return;
-  // A smaller viewport holds the whole canvas, scaled to fit and centred in it.
-  float scale = std::min(static_cast<float>(pixels.w) / canvas.x, static_cast<float>(pixels.h) / canvas.y);
-  layout.scale = scale;
-  layout.left = static_cast<float>(pixels.x) + (static_cast<float>(pixels.w) - canvas.x * scale) / 2;
-  layout.top = static_cast<float>(pixels.y) + (static_cast<float>(pixels.h) - canvas.y * scale) / 2;
-  screenClip = pixels;
+
+  // The interface is drawn by the main camera (or, without one, over the whole screen),
+  // inside the viewport the canvas space follows.
+  Camera* main = Camera::main();
+  const Rect viewport = CanvasSpace::viewportPixels();
+  layout = {CanvasSpace::scaleFactor(), viewport.x, viewport.y, CanvasSpace::size().y};
+  screenClip = toSdl(viewport);
+  return !main || main->cullingMask != 0;
 }
 
 SDL_Rect Renderer::Impl::clipFor(const GameObject& object) const {
@@ -198,17 +192,46 @@ void Renderer::Impl::setClip(const SDL_Rect& clip) {
   SDL_RenderSetClipRect(target, &clip);
 }
 
-void Renderer::Impl::fill(const SDL_FRect& rect, Color color) {
-  if (color.a <= 0 || rect.w <= 0 || rect.h <= 0) return;
-  SDL_SetRenderDrawBlendMode(target, SDL_BLENDMODE_BLEND);
-  SDL_SetRenderDrawColor(target, channel(color.r), channel(color.g), channel(color.b), channel(color.a));
-  SDL_RenderFillRectF(target, &rect);
+void Renderer::Impl::drawImage(const Image& image, const Rect& world, Color tint) {
+  if (tint.a <= 0 || world.width <= 0 || world.height <= 0) return;
+  Picture* info = image.sprite.name.empty() ? nullptr : &picture(image.sprite.name);
+  if (info && !info->usable) info = nullptr;
+  Rect area = world;
+  if (info && image.preserveAspect) {
+    float scale = std::min(world.width / info->natural.width, world.height / info->natural.height);
+    area.width = info->natural.width * scale;
+    area.height = info->natural.height * scale;
+    area.x = world.x + (world.width - area.width) / 2;
+    area.y = world.y + (world.height - area.height) / 2;
+  }
+  SDL_Texture* texture = info ? pictureTexture(image.sprite.name, *info, area) : nullptr;
+  image.buildMesh(mesh, area);
+  drawMesh(texture, tint);
 }
 
-void Renderer::Impl::drawImage(const Image& image, const SDL_FRect& rect, Color tint) {
-  if (tint.a <= 0 || rect.w <= 0 || rect.h <= 0) return;
-  if (!image.sprite.name.empty() && drawPicture(image.sprite.name, rect, image.preserveAspect, tint)) return;
-  fill(rect, tint);
+void Renderer::Impl::drawMesh(SDL_Texture* texture, Color tint) {
+  if (mesh.currentIndexCount() == 0) return;
+  vertices.clear();
+  bool seen = false;
+  for (const UIVertex& v : mesh.vertices()) {
+    // Whole pixels keep the edges of rectangles crisp, as pictures are rasterised for them.
+    SDL_FPoint at{std::round(layout.left + v.position.x * layout.scale),
+                  std::round(layout.top + (layout.canvasHeight - v.position.y) * layout.scale)};
+    SDL_Color color{channel(v.color.r / 255.0f * tint.r), channel(v.color.g / 255.0f * tint.g),
+                    channel(v.color.b / 255.0f * tint.b), channel(v.color.a / 255.0f * tint.a)};
+    vertices.push_back({at, color, {v.uv0.x, 1 - v.uv0.y}});
+    seen = seen || color.a > 0;
+  }
+  if (!seen) return;  // wholly transparent
+  if (texture) {
+    // The colours come from the vertices alone.
+    SDL_SetTextureColorMod(texture, 255, 255, 255);
+    SDL_SetTextureAlphaMod(texture, 255);
+  } else {
+    SDL_SetRenderDrawBlendMode(target, SDL_BLENDMODE_BLEND);
+  }
+  SDL_RenderGeometry(target, texture, vertices.data(), static_cast<int>(vertices.size()), mesh.indices().data(),
+                     mesh.currentIndexCount());
 }
 
 Renderer::Impl::Picture& Renderer::Impl::picture(const std::string& name) {
@@ -225,6 +248,12 @@ Renderer::Impl::Picture& Renderer::Impl::picture(const std::string& name) {
     warnPictureOnce(name, std::string("cannot be read (") + IMG_GetError() + ")");
   }
   return pictures.emplace(name, std::move(info)).first->second;
+}
+
+SDL_Texture* Renderer::Impl::pictureTexture(const std::string& name, Picture& info, const Rect& area) {
+  SDL_Rect pixels = snapped(layout.toPixels(area));
+  if (pixels.w <= 0 || pixels.h <= 0) return nullptr;
+  return raster(name, info, pixels.w, pixels.h)->texture;
 }
 
 const TextureCache::Entry* Renderer::Impl::raster(const std::string& name, Picture& info, int width, int height) {
@@ -256,27 +285,6 @@ const TextureCache::Entry* Renderer::Impl::raster(const std::string& name, Pictu
   if (!surface) warnPictureOnce(name, std::string("cannot be read (") + IMG_GetError() + ")");
   info.rasters.push_back({width, height});
   return textures.insert(rasterKey({width, height}), surface.get());
-}
-
-bool Renderer::Impl::drawPicture(const std::string& name, const SDL_FRect& rect, bool preserveAspect, Color tint) {
-  Picture& info = picture(name);
-  if (!info.usable) return false;
-  SDL_FRect area = rect;
-  if (preserveAspect) {
-    float scale = std::min(rect.w / info.natural.width, rect.h / info.natural.height);
-    area.w = info.natural.width * scale;
-    area.h = info.natural.height * scale;
-    area.x = rect.x + (rect.w - area.w) / 2;
-    area.y = rect.y + (rect.h - area.h) / 2;
-  }
-  SDL_Rect pixels = snapped(area);
-  if (pixels.w <= 0 || pixels.h <= 0) return true;
-  const TextureCache::Entry* entry = raster(name, info, pixels.w, pixels.h);
-  if (!entry->texture) return false;
-  SDL_SetTextureColorMod(entry->texture, channel(tint.r), channel(tint.g), channel(tint.b));
-  SDL_SetTextureAlphaMod(entry->texture, channel(tint.a));
-  SDL_RenderCopy(target, entry->texture, nullptr, &pixels);
-  return true;
 }
 
 SurfacePtr Renderer::Impl::renderText(const std::string& text, bool bold, int size, int wrapWidth, int align) {

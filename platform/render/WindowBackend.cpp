@@ -26,6 +26,7 @@
 #include "platform/render/PictureLoader.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/RendererChoice.h"
+#include "platform/ui/BaseMeshEffect.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Camera.h"
 #include "platform/ui/Canvas.h"
@@ -34,6 +35,7 @@
 #include "platform/ui/Raycaster.h"
 #include "platform/ui/ScrollRect.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/VertexHelper.h"
 
 namespace engine {
 namespace {
@@ -84,18 +86,17 @@ class FrameDescription {
     bytes_.clear();
     add(Screen::width());
     add(Screen::height());
+    add(CanvasSpace::viewportPixels());
     add(CanvasSpace::scaleFactor());
     add(CanvasSpace::size());
     add(static_cast<const void*>(Camera::main()));
-    Engine::forEachActiveComponent([this](Component& component) {
-      if (auto* camera = dynamic_cast<Camera*>(&component)) {
-        add(static_cast<const void*>(camera));
-        add(camera->rect);
-        add(camera->depth);
-        add(camera->backgroundColor);
-        add(camera->cullingMask);
-      }
-    });
+    for (Camera* camera : Camera::allCameras()) {
+      add(static_cast<const void*>(camera));
+      add(camera->rect);
+      add(camera->depth);
+      add(camera->backgroundColor);
+      add(camera->cullingMask);
+    }
     for (GameObject* object : Raycaster::drawOrder()) describe(*object);
   }
 
@@ -121,6 +122,12 @@ class FrameDescription {
       add(image->sprite.name);
       auto* button = object.GetComponent<Button>();
       add(button && button->image() == image ? button->currentColor() : Color::white());
+      // Mesh effects change what is drawn by their own settings: their mesh over the
+      // element's rectangle says what they do now.
+      if (object.GetComponent<BaseMeshEffect>()) {
+        image->buildMesh(mesh_, object.transform().worldRect());
+        for (const UIVertex& vertex : mesh_.vertices()) add(vertex);
+      }
     }
     if (showsText) {
       add('t');
@@ -149,6 +156,7 @@ class FrameDescription {
   }
 
   std::string bytes_;
+  VertexHelper mesh_;
 };
 
 /// The key name `Input` knows for a key, or nothing for keys the game does not use.
@@ -200,6 +208,8 @@ void WindowBackend::Impl::updateScreenSize() {
   int width = 0, height = 0;
   if (SDL_GetRendererOutputSize(sdlRenderer, &width, &height) == 0 && width > 0 && height > 0) {
     Screen::setSize(width, height);
+    // On the desktop the window is the device: its shape is the way it is held.
+    Screen::setDeviceOrientation(width > height ? DeviceOrientation::LandscapeLeft : DeviceOrientation::Portrait);
   }
 }
 
@@ -465,6 +475,21 @@ double WindowBackend::nextFrame() {
   }
   impl_->frameStart = now;
   return std::clamp(elapsed, 0.0, kLongestFrame);
+}
+
+bool WindowBackend::resize(int width, int height) {
+  if (width <= 0 || height <= 0) return false;
+  if (SDL_GetWindowFlags(impl_->window) & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_MAXIMIZED)) return false;
+  // Window coordinates differ from drawable pixels on high-density displays.
+  int windowWidth = 0, windowHeight = 0, pixelWidth = 0, pixelHeight = 0;
+  SDL_GetWindowSize(impl_->window, &windowWidth, &windowHeight);
+  SDL_GetRendererOutputSize(impl_->sdlRenderer, &pixelWidth, &pixelHeight);
+  const double density = windowWidth > 0 && pixelWidth > 0 ? static_cast<double>(pixelWidth) / windowWidth : 1.0;
+  SDL_SetWindowSize(impl_->window, std::max(1, static_cast<int>(std::lround(width / density))),
+                    std::max(1, static_cast<int>(std::lround(height / density))));
+  impl_->updateScreenSize();
+  impl_->redrawNeeded = true;
+  return true;
 }
 
 bool WindowBackend::screenshot(const std::filesystem::path& file) {

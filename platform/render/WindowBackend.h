@@ -13,7 +13,9 @@ namespace engine {
 
 /// The desktop window: shows the game in a resizable SDL window (portrait by default),
 /// turns mouse, touch, wheel and key events into `Input`, paces frames to the display (or
-/// to 60 per second) and makes sounds heard unless muted. One window per process.
+/// to 60 per second) and makes sounds heard unless muted. The screen is the window's
+/// drawable size; a window wider than tall is held as a device in landscape. One window
+/// per process.
 class WindowBackend : public Backend {
  public:
   static constexpr int kDefaultWidth = 540;
@@ -34,6 +36,8 @@ class WindowBackend : public Backend {
   void pollEvents() override;
   void present() override;
   double nextFrame() override;
+  /// Resizes the window (its drawable size in pixels, on a high-density display).
+  bool resize(int width, int height) override;
   bool screenshot(const std::filesystem::path& file) override;
   Presented lastPresent() const override;
 

@@ -10,7 +10,9 @@ bool parseUnsigned(const std::string& text, unsigned& value) {
   return error == std::errc() && end == text.data() + text.size() && !text.empty();
 }
 
-bool parseSize(const std::string& text, int& width, int& height) {
+}  // namespace
+
+bool CommandLine::parseSize(const std::string& text, int& width, int& height) {
   auto x = text.find('x');
   if (x == std::string::npos) return false;
   unsigned w = 0, h = 0;
@@ -20,8 +22,6 @@ bool parseSize(const std::string& text, int& width, int& height) {
   height = static_cast<int>(h);
   return true;
 }
-
-}  // namespace
 
 CommandLine CommandLine::parse(const std::vector<std::string>& args) {
   CommandLine line;

@@ -37,6 +37,8 @@ struct CommandLine {
   std::optional<std::string> error;
 
   static CommandLine parse(const std::vector<std::string>& args);
+  /// Reads a size such as "540x960" (each side 100 to 16384 pixels); false when it is not one.
+  static bool parseSize(const std::string& text, int& width, int& height);
   static std::string usage();
   Application::Config toConfig() const;
 };

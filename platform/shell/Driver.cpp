@@ -22,6 +22,7 @@
 #include "platform/base/Outbox.h"
 #include "platform/device/Application.h"
 #include "platform/device/KeyValueStore.h"
+#include "platform/device/Screen.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Scene.h"
@@ -29,6 +30,7 @@
 #include "platform/engine/Time.h"
 #include "platform/render/Backend.h"
 #include "platform/render/HeadlessBackend.h"
+#include "platform/shell/CommandLine.h"
 #include "platform/shell/FrameStats.h"
 #include "platform/shell/GameLoop.h"
 #include "platform/ui/Button.h"
@@ -298,6 +300,23 @@ void Driver::addBuiltins() {
     }
     eventsSeen_ = entries.size();
     return Answer::list(std::move(lines));
+  });
+  addCommand("window", [this](const auto& args) {
+    int width = 0, height = 0;
+    if (args.size() != 1 || !CommandLine::parseSize(args[0], width, height)) {
+      return Answer::error("bad argument: window takes a size such as 1280x720");
+    }
+    if (!loop_.backend().resize(width, height)) return Answer::error("cannot resize the window");
+    runFrames(1);
+    return Answer::line(std::to_string(Screen::width()) + "x" + std::to_string(Screen::height()));
+  });
+  addCommand("orientation", [this, ok](const auto& args) {
+    if (args.size() != 1 || (args[0] != "portrait" && args[0] != "landscape")) {
+      return Answer::error("bad argument: orientation takes portrait or landscape");
+    }
+    Screen::setDeviceOrientation(args[0] == "portrait" ? DeviceOrientation::Portrait : DeviceOrientation::LandscapeLeft);
+    runFrames(1);
+    return ok();
   });
   addCommand("screenshot", [this, ok](const auto& args) {
     if (args.size() != 1) return Answer::error("bad argument: screenshot takes a file name");

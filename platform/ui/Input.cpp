@@ -33,6 +33,7 @@ struct InputState {
   std::vector<QueuedEvent> queue;
   std::set<std::string> down;
   Vector2 pointer{};
+  Vector2 pointerPixel{};
   Ref<GameObject> pressed;
   Ref<GameObject> hovered;
   Ref<ScrollRect> dragging;
@@ -135,6 +136,7 @@ void tap(GameObject& target, bool click) {
 bool Input::backKeyDown() { return GetKeyDown("escape") || GetKeyDown("back"); }
 bool Input::GetKeyDown(const std::string& key) { return input().down.count(key) > 0; }
 Vector2 Input::pointerPosition() { return input().pointer; }
+Vector2 Input::pointerPixel() { return input().pointerPixel; }
 
 void Input::queueKeyDown(const std::string& key) { enqueue({Kind::KeyDown, {}, key, {}, 0}); }
 void Input::queuePointerDown(Vector2 pixel) { enqueue({Kind::PointerDown, pixel, {}, {}, 0}); }
@@ -149,6 +151,9 @@ void Input::dispatchQueuedEvents() {
   events.swap(input().queue);
   for (auto& event : events) {
     Vector2 point = CanvasSpace::screenToCanvas(event.pixel);
+    if (event.kind == Kind::PointerDown || event.kind == Kind::PointerMove || event.kind == Kind::PointerUp) {
+      input().pointerPixel = event.pixel;
+    }
     switch (event.kind) {
       case Kind::KeyDown: input().down.insert(event.key); break;
       case Kind::PointerDown: pointerDown(point); break;

@@ -19,6 +19,8 @@ class Input {
   static bool GetKeyDown(const std::string& key);
   /// The last pointer position in canvas units.
   static Vector2 pointerPosition();
+  /// The last pointer position in screen pixels (origin top left).
+  static Vector2 pointerPixel();
 
   static void queueKeyDown(const std::string& key);
   /// Pointer events at a screen pixel (origin top left).

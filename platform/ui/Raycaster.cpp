@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/engine/CanvasSpace.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
 #include "platform/ui/Button.h"
@@ -46,6 +47,10 @@ std::vector<GameObject*> Raycaster::drawOrder() {
 }
 
 bool Raycaster::isUnderPoint(const GameObject& object, Vector2 point) {
+  // Nothing is drawn outside the canvas (the bars beside a smaller viewport), so nothing
+  // there takes a press either.
+  const Vector2 canvas = CanvasSpace::size();
+  if (!Rect{0, 0, canvas.x, canvas.y}.contains(point)) return false;
   if (!object.transform().worldRect().contains(point)) return false;
   for (const GameObject* up = object.parent(); up; up = up->parent()) {
     if (up->GetComponent<ScrollRect>() && !up->transform().worldRect().contains(point)) return false;

@@ -17,7 +17,8 @@ class Raycaster {
   /// What a pointer press at `point` (canvas units) lands on: the topmost pressable button,
   /// pointer-press listener or press-taking image under it; null when nothing takes it.
   static GameObject* pointerTarget(Vector2 point);
-  /// True when `point` lies inside the object's rectangle and every clipping view above it.
+  /// True when `point` lies inside the canvas, the object's rectangle and every clipping
+  /// view above it.
   static bool isUnderPoint(const GameObject& object, Vector2 point);
 };
 

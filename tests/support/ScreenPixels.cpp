@@ -38,12 +38,10 @@ ScreenPixels ScreenPixels::fromSurface(SDL_Surface* surface) {
 }
 
 SDL_Rect ScreenPixels::pixelsOf(engine::Rect r) {
-  float scale = engine::CanvasSpace::scaleFactor();
-  float height = static_cast<float>(engine::Screen::height());
-  int x0 = static_cast<int>(std::lround(r.x * scale));
-  int x1 = static_cast<int>(std::lround((r.x + r.width) * scale));
-  int y0 = static_cast<int>(std::lround(height - (r.y + r.height) * scale));
-  int y1 = static_cast<int>(std::lround(height - r.y * scale));
+  engine::Vector2 topLeft = engine::CanvasSpace::canvasToScreen({r.x, r.y + r.height});
+  engine::Vector2 bottomRight = engine::CanvasSpace::canvasToScreen({r.x + r.width, r.y});
+  int x0 = static_cast<int>(std::lround(topLeft.x)), y0 = static_cast<int>(std::lround(topLeft.y));
+  int x1 = static_cast<int>(std::lround(bottomRight.x)), y1 = static_cast<int>(std::lround(bottomRight.y));
   return {x0, y0, x1 - x0, y1 - y0};
 }
 

@@ -14,7 +14,7 @@ class ScreenPixels {
  public:
   static std::optional<ScreenPixels> load(const std::filesystem::path& png);
   static ScreenPixels fromSurface(SDL_Surface* surface);
-  /// The pixels a canvas rectangle covers on the current screen (full-screen canvas).
+  /// The pixels a canvas rectangle covers on the current screen (inside the viewport).
   static SDL_Rect pixelsOf(engine::Rect canvasRect);
   /// The middle pixel of a canvas rectangle.
   static SDL_Point centreOf(engine::Rect canvasRect);

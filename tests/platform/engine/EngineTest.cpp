@@ -165,18 +165,57 @@ TEST_F(EngineTest, WaitsFollowGameTimeAndFreezeAtTimeScaleZero) {
   EXPECT_EQ(waiter->reached, 3);
 }
 
-TEST_F(EngineTest, FixedStepsFollowFrameTimeAndFrameDurationIsCapped) {
-  Recorder* recorder = nullptr;
-  startScene("Fixed", [&](Scene& scene) { recorder = &scene.createRoot("R").AddComponent<Recorder>("r"); });
-  frames(1, 0.0);
-  recorder->fixedSteps = 0;
+TEST_F(EngineTest, FrameDurationIsCappedAndScaledOnce) {
+  startScene("Clock", [](Scene& scene) { scene.createRoot("R").AddComponent<Recorder>("r"); });
   Engine::frame(1.0);
-  EXPECT_EQ(recorder->fixedSteps, 50) << "a one-second frame runs 50 fixed steps of 0.02 s";
   EXPECT_FLOAT_EQ(Time::deltaTime(), 1.0f / 3.0f) << "the frame's duration is capped at 1/3 s";
   EXPECT_FLOAT_EQ(Time::unscaledDeltaTime(), 1.0f);
   Time::setTimeScale(0.5f);
   Engine::frame(0.1);
   EXPECT_FLOAT_EQ(Time::deltaTime(), 0.05f);
+}
+
+/// Counts its fixed steps and the step length each one sees.
+class Stepper : public Component {
+ public:
+  void FixedUpdate() override {
+    ++steps;
+    lengths.push_back(Time::deltaTime());
+  }
+  int steps = 0;
+  std::vector<float> lengths;
+};
+
+TEST_F(EngineTest, FixedStepsFollowTheGameTimeTheFramesAdvanced) {
+  Stepper* stepper = nullptr;
+  startScene("Fixed", [&](Scene& scene) { stepper = &scene.createRoot("S").AddComponent<Stepper>(); });
+  frames(1, 0.0);
+
+  // A stall of five seconds advances game time by the capped third of a second only.
+  double before = Time::time();
+  Engine::frame(5.0);
+  EXPECT_EQ(stepper->steps, 16) << "1/3 s of game time holds 16 steps of 0.02 s";
+  EXPECT_NEAR(Time::time() - before, 1.0 / 3.0, 1e-6);
+  // The rest of that third of a second is carried over to the next frame.
+  Engine::frame(0.007);
+  EXPECT_EQ(stepper->steps, 17);
+
+  // At half speed a second of frames is half a second of game time: 25 steps, each of them
+  // 0.02 s of game time.
+  Time::setTimeScale(0.5f);
+  stepper->steps = 0;
+  stepper->lengths.clear();
+  frames(60);
+  EXPECT_EQ(stepper->steps, 25);
+  for (float length : stepper->lengths) ASSERT_FLOAT_EQ(length, Time::fixedDeltaTime);
+
+  Time::setTimeScale(1);
+  stepper->steps = 0;
+  frames(60);
+  EXPECT_EQ(stepper->steps, 50) << "a second of frames of 1/60 s runs exactly 50 steps";
+  Time::setTimeScale(0);
+  frames(60);
+  EXPECT_EQ(stepper->steps, 50) << "no step while time stands still";
 }
 
 TEST_F(EngineTest, DestroyHappensAtTheEndOfTheFrame) {

@@ -19,12 +19,14 @@
 #include "platform/render/HeadlessBackend.h"
 #include "platform/render/PictureLoader.h"
 #include "platform/render/Renderer.h"
+#include "platform/ui/BaseMeshEffect.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Camera.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/ScrollRect.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/VertexHelper.h"
 #include "tests/support/ScreenPixels.h"
 #include "tests/support/CanvasPlacement.h"
 #include "tests/support/TestEnvironment.h"
@@ -62,6 +64,25 @@ void expectColour(SDL_Color c, int r, int g, int b, const std::string& where, in
 SDL_Color pixelAt(const ScreenPixels& shot, SDL_Point p) { return shot.at(p.x, p.y); }
 
 constexpr Color kWhite{1, 1, 1, 1};
+
+/// Colours the upper vertices of its element's mesh and, when asked, moves them down.
+class TopColour : public BaseMeshEffect {
+ public:
+  Color32 top{0, 255, 0, 255};
+  float lower = 0;
+  void ModifyMesh(VertexHelper& vh) override {
+    std::vector<UIVertex> stream;
+    vh.GetUIVertexStream(stream);
+    for (UIVertex& v : stream) {
+      if (v.uv0.y > 0.5f) {
+        v.color = top;
+        v.position.y -= lower;
+      }
+    }
+    vh.Clear();
+    vh.AddUIVertexTriangleStream(stream);
+  }
+};
 // The colour the screen clears to when no camera is active: (0.1, 0.1, 0.12).
 constexpr int kNoCameraR = 26, kNoCameraB = 31;
 
@@ -421,6 +442,31 @@ TEST_F(RendererTest, StretchedSvgStaysSharpAlongTheStretchedSide) {
   expectColour(shot.at(column, p.y + p.h - 3), 0, 0, 255, "bottom row");
   expectColour(shot.at(column, edge - 1), 255, 0, 0, "row above the edge", 8);
   expectColour(shot.at(column, edge), 0, 0, 255, "row below the edge", 8);
+}
+
+TEST_F(RendererTest, ImagesAreDrawnFromTheirMeshAsEffectsLeaveIt) {
+  const Rect bar{100, 600, 400, 800};  // pixels 50..250 wide, 260..660 high
+  TopColour* effect = nullptr;
+  Button* button = nullptr;
+  show([&](GameObject& canvas) {
+    GameObject& object = placeAt(canvas, "Bar", bar);
+    plain(object, {1, 0, 0, 1});
+    effect = &object.AddComponent<TopColour>();
+  });
+  ScreenPixels shot = shoot();
+  const int column = 150;
+  expectColour(shot.at(column, 262), 0, 255, 0, "top row: the effect's colour");
+  expectColour(shot.at(column, 657), 255, 0, 0, "bottom row: the image's own colour");
+  expectColour(shot.at(column, 460), 128, 128, 0, "half-way: blended", 6);
+
+  // Moved vertices move the drawn shape; the button's state still tints all of it.
+  effect->lower = 400;
+  button = &GameObject::Find("Bar")->AddComponent<Button>();
+  button->colors.normalColor = {0.5f, 0.5f, 0.5f, 1};
+  shot = shoot("lowered.png");
+  expectColour(shot.at(column, 300), 255, 255, 255, "above the lowered top: the camera's white");
+  expectColour(shot.at(column, 462), 0, 128, 0, "the lowered top, tinted by the button", 6);
+  expectColour(shot.at(column, 657), 128, 0, 0, "bottom, tinted by the button", 6);
 }
 
 TEST_F(RendererTest, PngPictureShowsItsColours) {

@@ -28,6 +28,7 @@
 #include "platform/render/PictureLoader.h"
 #include "platform/render/RendererChoice.h"
 #include "platform/render/WindowBackend.h"
+#include "platform/ui/BaseMeshEffect.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Camera.h"
 #include "platform/ui/Canvas.h"
@@ -35,6 +36,7 @@
 #include "platform/ui/Input.h"
 #include "platform/ui/ScrollRect.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/VertexHelper.h"
 #include "tests/support/CanvasPlacement.h"
 #include "tests/support/ScreenPixels.h"
 #include "tests/support/TestEnvironment.h"
@@ -70,6 +72,20 @@ class SameEveryFrame : public Component {
  private:
   Text& label_;
   Image& image_;
+};
+
+/// Colours the upper vertices of its element's mesh.
+class TopColour : public BaseMeshEffect {
+ public:
+  Color32 top{0, 0, 255, 255};
+  void ModifyMesh(VertexHelper& vh) override {
+    for (int i = 0; i < vh.currentVertCount(); ++i) {
+      UIVertex v;
+      vh.PopulateUIVertex(v, i);
+      if (v.uv0.y > 0.5f) v.color = top;
+      vh.SetUIVertex(v, i);
+    }
+  }
 };
 
 double secondsSince(std::chrono::steady_clock::time_point start) {
@@ -683,7 +699,10 @@ TEST_F(WindowBackendTest, ChangedLabelsAreDrawnOnTheNextFrame) {
 TEST_F(WindowBackendTest, ChangedImagesAndObjectsAreDrawnOnTheNextFrame) {
   const Rect scrollView{100, 650, 880, 300};
   GameObject* scroll = nullptr;
+  TopColour* effect = nullptr;
   checkChangesAreDrawn({
+      {"mesh effect", [&] { effect = &picture_->gameObject().AddComponent<TopColour>(); },
+       [&] { effect->top = {0, 255, 0, 255}; }, kImageRect},
       {"colour", nullptr, [this] { picture_->color = {0, 1, 0, 1}; }, kImageRect},
       {"see-through", nullptr, [this] { picture_->color.a = 0.5f; }, kImageRect},
       {"sprite", nullptr, [this] { picture_->sprite = Sprite{"panel"}; }, kImageRect},

@@ -2,10 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <sstream>
+#include <vector>
 
 #include "platform/base/Debug.h"
 #include "platform/device/Application.h"
+#include "platform/device/Screen.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/SceneManager.h"
 #include "platform/engine/Time.h"
@@ -20,11 +23,13 @@ using scenekit::Place;
 
 namespace {
 
-/// Notes the keys it sees going down.
+/// Notes the keys it sees going down, and runs the test's hook every frame.
 class KeyWatcher : public Component {
  public:
   std::string seen;
+  std::function<void()>* hook = nullptr;
   void Update() override {
+    if (hook && *hook) (*hook)();
     if (Input::backKeyDown()) seen += "back ";
     if (Input::GetKeyDown("1")) seen += "1 ";
   }
@@ -50,6 +55,7 @@ class DriverTest : public KraspTest {
           false;
       canvas.addChild("Hidden", false).AddComponent<Button>();
       watcher_ = &canvas.AddComponent<KeyWatcher>();
+      watcher_->hook = &everyFrame_;
     });
     Engine::start("DriverScene");
   }
@@ -65,6 +71,8 @@ class DriverTest : public KraspTest {
 
   HeadlessBackend backend_;
   KeyWatcher* watcher_ = nullptr;
+  /// Runs in every frame of the scene.
+  std::function<void()> everyFrame_;
 };
 
 TEST_F(DriverTest, AlongsideARunningGameItAnswersEveryLineAndTheEndOfTheInputQuits) {
@@ -183,6 +191,35 @@ TEST_F(DriverTest, LoadReplacesTheSceneAndLogListsLinesSinceLastTime) {
   Debug::Log("two\nlines");
   std::string out = run("log\nlog\nload Other\nscene\nactive OtherRoot\n");
   EXPECT_EQ(out, "1\ninfo two\\nlines\n0\nok\nOther\ntrue\n");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(DriverTest, WindowAndOrientationScriptTheScreenAndTheDevice) {
+  struct Seen {
+    int width, height;
+    ScreenOrientation screen;
+    DeviceOrientation device;
+  };
+  std::vector<Seen> seen;
+  everyFrame_ = [&seen] {
+    seen.push_back({Screen::width(), Screen::height(), Screen::orientation(), Screen::deviceOrientation()});
+  };
+  std::string out = run("window 1280x720\norientation landscape\nwindow 99x720\norientation sideways\n"
+                        "orientation portrait\nwindow 540x960\n");
+  EXPECT_EQ(out,
+            "1280x720\nok\nerror: bad argument: window takes a size such as 1280x720\n"
+            "error: bad argument: orientation takes portrait or landscape\nok\n540x960\n");
+  ASSERT_EQ(seen.size(), 4u) << "each good command runs a frame";
+  EXPECT_EQ(seen[0].width, 1280);
+  EXPECT_EQ(seen[0].height, 720);
+  EXPECT_EQ(seen[0].screen, ScreenOrientation::LandscapeLeft) << "wider than tall";
+  EXPECT_EQ(seen[1].device, DeviceOrientation::LandscapeLeft);
+  EXPECT_EQ(seen[2].device, DeviceOrientation::Portrait);
+  EXPECT_EQ(seen[3].screen, ScreenOrientation::Portrait);
+  EXPECT_EQ(seen[3].width, 540);
 }
 
 }  // namespace
