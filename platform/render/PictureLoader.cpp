@@ -191,6 +191,11 @@ SurfacePtr PictureLoader::load(const std::filesystem::path& file, Size natural, 
   const float byWidth = static_cast<float>(width) / natural.width;
   const float byHeight = static_cast<float>(height) / natural.height;
   SurfacePtr made = byWidth >= byHeight ? rasterise(file, width, 0) : rasterise(file, 0, height);
+  if (made && (made->w != width || made->h != height)) {
+    // Shrunk once to the size asked, so that every frame draws it pixel for pixel.
+    SurfacePtr exact(SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, made->format->format), SDL_FreeSurface);
+    if (exact && SDL_SoftStretchLinear(made.get(), nullptr, exact.get(), nullptr) == 0) made = std::move(exact);
+  }
   if (made) cache.store(file, width, height, *made);
   return made;
 }

@@ -33,10 +33,10 @@ class PictureLoader {
   /// The picture's own size: an SVG's declared one (it is rasterised to learn it only when
   /// it declares none), a bitmap's pixels. Nothing when the file cannot be read.
   static std::optional<Size> naturalSize(const std::filesystem::path& file);
-  /// The picture covering `width` x `height` pixels: an SVG is rasterised once, at the
-  /// larger of the two scales its natural size needs (so that stretching it afterwards only
-  /// ever shrinks), and kept in the `RasterCache`, which gives it back on later calls and
-  /// starts; a bitmap ignores the size. Null (with the SDL error set) when it cannot be read.
+  /// The picture at `width` x `height` pixels: an SVG is rasterised once, at the larger of
+  /// the two scales its natural size needs, shrunk along the other axis to the size asked,
+  /// and kept in the `RasterCache`, which gives it back on later calls and starts; a bitmap
+  /// ignores the size. Null (with the SDL error set) when it cannot be read.
   static SurfacePtr load(const std::filesystem::path& file, int width, int height);
   /// The same with the natural size already known.
   static SurfacePtr load(const std::filesystem::path& file, Size natural, int width, int height);

@@ -103,7 +103,7 @@ TEST_F(PictureLoaderTest, ANaturalSizeIsReadWithoutRasterisingUnlessNoneIsDeclar
   EXPECT_FALSE(PictureLoader::naturalSize(dataDir() / "missing.svg").has_value());
 }
 
-TEST_F(PictureLoaderTest, ASizeIsCoveredByOneRasterisation) {
+TEST_F(PictureLoaderTest, ASizeIsMadeByOneRasterisation) {
   struct Case {
     int width, height;
   };
@@ -117,9 +117,8 @@ TEST_F(PictureLoaderTest, ASizeIsCoveredByOneRasterisation) {
     const std::string size = std::to_string(c.width) + "x" + std::to_string(c.height);
     ASSERT_TRUE(raster) << size;
     EXPECT_EQ(PictureLoader::rasterisations(), before + 1) << size;
-    EXPECT_GE(raster->w, c.width) << size << ": stretching it to the size only shrinks";
-    EXPECT_GE(raster->h, c.height) << size;
-    EXPECT_TRUE(raster->w <= c.width + 1 || raster->h <= c.height + 1) << size << ": no larger than needed";
+    EXPECT_EQ(raster->w, c.width) << size << ": drawn pixel for pixel";
+    EXPECT_EQ(raster->h, c.height) << size;
   }
 }
 
