@@ -78,87 +78,6 @@ bool drawsGlOnCpu(SDL_Renderer* renderer) {
          lower.find("software rasterizer") != std::string::npos;
 }
 
-/// Everything the renderer reads to draw a frame, as bytes: two equal descriptions draw
-/// the same picture. Keep it in step with what `Renderer` draws.
-class FrameDescription {
- public:
-  void describe() {
-    bytes_.clear();
-    add(Screen::width());
-    add(Screen::height());
-    add(CanvasSpace::viewportPixels());
-    add(CanvasSpace::scaleFactor());
-    add(CanvasSpace::size());
-    add(static_cast<const void*>(Camera::main()));
-    for (Camera* camera : Camera::allCameras()) {
-      add(static_cast<const void*>(camera));
-      add(camera->rect);
-      add(camera->depth);
-      add(camera->backgroundColor);
-      add(camera->cullingMask);
-    }
-    for (GameObject* object : Raycaster::drawOrder()) describe(*object);
-  }
-
-  bool operator==(const FrameDescription& other) const { return bytes_ == other.bytes_; }
-  void swap(FrameDescription& other) { bytes_.swap(other.bytes_); }
-
- private:
-  void describe(const GameObject& object) {
-    auto* image = object.GetComponent<Image>();
-    auto* text = object.GetComponent<Text>();
-    const bool showsImage = image && image->enabled();
-    const bool showsText = text && text->enabled() && !text->text.empty();
-    if (!showsImage && !showsText) return;
-    add(static_cast<const void*>(&object));
-    add(object.transform().worldRect());
-    for (const GameObject* up = object.parent(); up; up = up->parent()) {
-      if (up->GetComponent<ScrollRect>()) add(up->transform().worldRect());
-    }
-    if (showsImage) {
-      add('i');
-      add(image->color);
-      add(image->preserveAspect);
-      add(image->sprite.name);
-      auto* button = object.GetComponent<Button>();
-      add(button && button->image() == image ? button->currentColor() : Color::white());
-      // Mesh effects change what is drawn by their own settings: their mesh over the
-      // element's rectangle says what they do now.
-      if (object.GetComponent<BaseMeshEffect>()) {
-        image->buildMesh(mesh_, object.transform().worldRect());
-        for (const UIVertex& vertex : mesh_.vertices()) add(vertex);
-      }
-    }
-    if (showsText) {
-      add('t');
-      add(text->text);
-      add(text->color);
-      add(text->fontSize);
-      add(text->alignment);
-      add(text->wrap);
-      add(text->bold);
-      add(text->bestFit);
-      add(text->minFontSize);
-      // The font follows the object's scale, which a rectangle without height or width
-      // does not show.
-      add(object.transform().lossyScale().y);
-    }
-  }
-
-  template <typename T>
-  void add(const T& value) {
-    static_assert(std::is_trivially_copyable_v<T>);
-    bytes_.append(reinterpret_cast<const char*>(&value), sizeof value);
-  }
-  void add(const std::string& text) {
-    add(text.size());
-    bytes_.append(text);
-  }
-
-  std::string bytes_;
-  VertexHelper mesh_;
-};
-
 /// The key name `Input` knows for a key, or nothing for keys the game does not use.
 std::optional<std::string> keyName(SDL_Keycode key) {
   if (key == SDLK_ESCAPE || key == SDLK_AC_BACK) return "escape";
@@ -186,8 +105,11 @@ struct WindowBackend::Impl {
   std::chrono::steady_clock::time_point openedAt = std::chrono::steady_clock::now();
   bool presentedOnce = false;
   /// What the window shows now, and the frame being asked for.
-  FrameDescription shown, wanted;
+  /// The window's pixels no longer hold what was drawn last (shown again, resized, lost).
   bool redrawNeeded = true;
+  /// SDL's software renderer draws into the window's own pixels, which keep the last frame:
+  /// a present needs to send the window only the rectangles that changed.
+  bool keepsPixels = false;
   bool drewLastFrame = false;
   Presented lastPresent;
   std::uint64_t drawnFrames = 0;
@@ -195,7 +117,8 @@ struct WindowBackend::Impl {
 
   void updateScreenSize();
   void updatePacing();
-  bool needsDrawing();
+  /// Draws what changed since the last present; the rectangles drawn again.
+  std::vector<SDL_Rect> drawChanges();
   Vector2 toPixels(float windowX, float windowY) const;
   void handle(const SDL_Event& event);
   void setIcon();
@@ -222,16 +145,18 @@ void WindowBackend::Impl::updatePacing() {
   shortestFrame = vsyncFrame(SDL_GetWindowDisplayMode(window, &mode) == 0 ? mode.refresh_rate : 0);
 }
 
-bool WindowBackend::Impl::needsDrawing() {
-  wanted.describe();
+std::vector<SDL_Rect> WindowBackend::Impl::drawChanges() {
   const auto now = std::chrono::steady_clock::now();
-  if (!redrawNeeded && wanted == shown && now - drawnAt < std::chrono::duration<double>(kLongestUnchanged)) {
-    return false;
+  // An idle picture is drawn again all the same now and then, in case a change to the
+  // screen went unnoticed.
+  if (redrawNeeded || now - drawnAt >= std::chrono::duration<double>(kLongestUnchanged)) renderer->forgetShown();
+  // Other renderers present a new buffer whose old contents are gone: a change draws all.
+  std::vector<SDL_Rect> changed = renderer->drawChanges(!keepsPixels);
+  if (!changed.empty()) {
+    redrawNeeded = false;
+    drawnAt = now;
   }
-  shown.swap(wanted);
-  redrawNeeded = false;
-  drawnAt = now;
-  return true;
+  return changed;
 }
 
 Vector2 WindowBackend::Impl::toPixels(float windowX, float windowY) const {
@@ -414,6 +339,7 @@ WindowBackend::WindowBackend(int width, int height, bool fullscreen, std::option
   if (SDL_GetRendererInfo(impl_->sdlRenderer, &info) == 0) {
     // SDL's software renderer says it waits for the display but never does.
     impl_->vsync = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0 && std::string(info.name) != "software";
+    impl_->keepsPixels = std::string(info.name) == "software";
     Debug::Log(std::string("Window on ") + SDL_GetCurrentVideoDriver() + ", renderer " + info.name +
                (impl_->vsync ? " with vsync" : ""));
   }
@@ -437,14 +363,21 @@ void WindowBackend::pollEvents() {
 }
 
 void WindowBackend::present() {
-  // An idle screen is not composed again every frame: on a machine that draws on the CPU
-  // that alone keeps a core busy.
-  impl_->drewLastFrame = impl_->needsDrawing();
+  // An idle screen is not composed again every frame, and a round redraws only its clock:
+  // on a machine that draws on the CPU every pixel composed again costs.
   impl_->lastPresent = {};
+  const std::vector<SDL_Rect> changed = impl_->drawChanges();
+  impl_->drewLastFrame = !changed.empty();
   if (!impl_->drewLastFrame) return;
-  impl_->renderer->draw();
-  SDL_RenderPresent(impl_->sdlRenderer);
-  impl_->lastPresent = {true, static_cast<std::int64_t>(Screen::width()) * Screen::height()};
+  std::int64_t pixels = 0;
+  for (const SDL_Rect& r : changed) pixels += static_cast<std::int64_t>(r.w) * r.h;
+  if (impl_->keepsPixels) {
+    SDL_RenderFlush(impl_->sdlRenderer);
+    SDL_UpdateWindowSurfaceRects(impl_->window, changed.data(), static_cast<int>(changed.size()));
+  } else {
+    SDL_RenderPresent(impl_->sdlRenderer);
+  }
+  impl_->lastPresent = {true, pixels};
   ++impl_->drawnFrames;
   if (!impl_->presentedOnce) {
     impl_->presentedOnce = true;
@@ -493,12 +426,25 @@ bool WindowBackend::resize(int width, int height) {
 }
 
 bool WindowBackend::screenshot(const std::filesystem::path& file) {
-  impl_->renderer->draw();
   int width = 0, height = 0;
   if (SDL_GetRendererOutputSize(impl_->sdlRenderer, &width, &height) != 0) return false;
+  // Drawn aside, in a texture of its own, so that the window keeps the frame it shows.
+  SDL_Texture* aside =
+      SDL_CreateTexture(impl_->sdlRenderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, width, height);
+  if (aside && SDL_SetRenderTarget(impl_->sdlRenderer, aside) != 0) {
+    SDL_DestroyTexture(aside);
+    aside = nullptr;
+  }
+  if (!aside) impl_->redrawNeeded = true;  // drawn over the window's frame instead
+  impl_->renderer->draw();
   SurfacePtr surface(SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGB888), SDL_FreeSurface);
-  if (!surface ||
-      SDL_RenderReadPixels(impl_->sdlRenderer, nullptr, SDL_PIXELFORMAT_RGB888, surface->pixels, surface->pitch) != 0) {
+  const bool read = surface && SDL_RenderReadPixels(impl_->sdlRenderer, nullptr, SDL_PIXELFORMAT_RGB888,
+                                                    surface->pixels, surface->pitch) == 0;
+  if (aside) {
+    SDL_SetRenderTarget(impl_->sdlRenderer, nullptr);
+    SDL_DestroyTexture(aside);
+  }
+  if (!read) {
     Debug::LogError(std::string("Cannot read the window's picture: ") + SDL_GetError());
     return false;
   }

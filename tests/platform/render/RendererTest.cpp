@@ -27,8 +27,9 @@
 #include "platform/ui/ScrollRect.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/VertexHelper.h"
-#include "tests/support/ScreenPixels.h"
 #include "tests/support/CanvasPlacement.h"
+#include "tests/support/OffscreenTarget.h"
+#include "tests/support/ScreenPixels.h"
 #include "tests/support/TestEnvironment.h"
 
 using namespace engine;
@@ -394,6 +395,116 @@ TEST_F(RendererTest, APictureIsRasterisedOncePerPixelSizeAndKept) {
     EXPECT_EQ(rasterisedBy([&] { wire->transform().sizeDelta = {66, 290}; }), 0u) << "back to a size it holds";
   }
   SDL_DestroyRenderer(software);
+}
+
+TEST_F(RendererTest, ChangesDrawnInPlaceGiveThePixelsOfAWholeFrame) {
+  GameObject* canvasObject = nullptr;
+  Image *panel = nullptr, *veil = nullptr, *inside = nullptr;
+  Text *title = nullptr, *clock = nullptr;
+  GameObject* scroll = nullptr;
+  Camera* camera = nullptr;
+  show([&](GameObject& canvas) {
+    canvasObject = &canvas;
+    Image& back = plain(placeAt(canvas, "Background", {0, 0, 1080, 1920}), kWhite);
+    back.sprite.name = "background";
+    panel = &plain(placeAt(canvas, "Panel", {100, 1300, 880, 400}), kWhite);
+    panel->sprite.name = "panel";
+    title = &label(filling(*canvas.FindChild("Panel"), "Title"), "Which wire?");
+    veil = &plain(placeAt(canvas, "Veil", {300, 1100, 600, 400}), {0, 0, 1, 0.4f});  // over the panel
+    clock = &label(placeAt(canvas, "Clock", {100, 800, 400, 120}), "00:20:00", 50);
+    scroll = &placeAt(canvas, "Scroll", {100, 200, 880, 400});
+    scroll->AddComponent<ScrollRect>();
+    GameObject& content = placeAt(*scroll, "Content", {0, -200, 880, 800});
+    scroll->GetComponent<ScrollRect>()->content = &content;
+    inside = &plain(placeAt(content, "Inside", {40, 100, 300, 600}), {0, 0.6f, 0, 1});
+  });
+  camera = Camera::main();
+  ASSERT_NE(camera, nullptr);
+  // Drawn whole every frame beside, so that both renderers hold the same rasters (a
+  // picture a pixel off a size it holds is drawn from that raster).
+  OffscreenTarget kept, whole;
+  Renderer partial(kept.renderer()), fresh(whole.renderer());
+  fresh.draw();
+  EXPECT_EQ(partial.drawChanges().size(), 1u) << "the first frame is drawn whole";
+  EXPECT_TRUE(partial.drawChanges().empty()) << "an unchanged frame draws nothing";
+
+  struct Change {
+    const char* name;
+    std::function<void()> make;
+    bool small;  // draws again less than a tenth of the screen
+  };
+  const std::vector<Change> changes = {
+      {"a clock's hundredths", [&] { clock->text = "00:19:99"; }, true},
+      {"and again", [&] { clock->text = "00:19:98"; }, true},
+      {"a label under a see-through veil", [&] { title->text = "Cut the red wire"; }, false},
+      {"the veil's colour",
+       [&] {
+         veil->color = {1, 0, 0, 0.6f};
+       },
+       false},
+      {"a third of a pixel's move",
+       [&] {
+         panel->transform().setAnchoredPosition({100.7f, 1300.7f});
+       },
+       false},
+      {"a long move",
+       [&] {
+         panel->transform().setAnchoredPosition({60, 1000});
+       },
+       false},
+      {"the panel hidden", [&] { panel->gameObject().SetActive(false); }, false},
+      {"and shown again", [&] { panel->gameObject().SetActive(true); }, false},
+      {"a picture changed", [&] { panel->sprite.name = "button"; }, false},
+      {"a label's scale",
+       [&] {
+         clock->transform().localScale = {1.5f, 1.5f, 1};
+       },
+       true},
+      {"an object added",
+       [&] {
+         plain(placeAt(*canvasObject, "Extra", {700, 700, 100, 100}), {0, 0, 0, 1});
+       },
+       true},
+      {"an object destroyed", [&] { GameObject::Destroy(canvasObject->FindChild("Extra")); }, true},
+      {"scrolled content, clipped",
+       [&] {
+         inside->transform().setAnchoredPosition({40, -200});
+       },
+       false},
+      {"the scroll view's clip", [&] { scroll->transform().sizeDelta.y = 250; }, false},
+      {"the camera's background",
+       [&] {
+         camera->backgroundColor = {0.2f, 0.2f, 0.3f, 1};
+       },
+       false},
+      {"the camera's viewport",
+       [&] {
+         camera->rect = {0, 0.1f, 1, 0.8f};
+       },
+       false},
+      {"a picture's tint",
+       [&] {
+         panel->color = {0.5f, 1, 1, 1};
+       },
+       false},
+  };
+  const long long screen = static_cast<long long>(Screen::width()) * Screen::height();
+  for (const Change& change : changes) {
+    SCOPED_TRACE(change.name);
+    change.make();
+    Engine::frame(1.0 / 60);
+    long long drawn = 0;
+    for (const SDL_Rect& r : partial.drawChanges()) drawn += static_cast<long long>(r.w) * r.h;
+    fresh.draw();
+    const SDL_Rect wrong = OffscreenTarget::differences(kept.pixels(), whole.pixels());
+    EXPECT_EQ(wrong.w * wrong.h, 0) << "stale pixels in " << OffscreenTarget::describe(wrong);
+    EXPECT_GT(drawn, 0) << "the change is drawn";
+    if (change.small) {
+      EXPECT_LT(drawn, screen / 10) << "only around the change";
+    }
+  }
+  partial.forgetShown();
+  ASSERT_EQ(partial.drawChanges().size(), 1u);
 }
 
 TEST_F(RendererTest, PreserveAspectKeepsThePictureShapeInsideItsRectangle) {

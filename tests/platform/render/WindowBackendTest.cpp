@@ -243,8 +243,8 @@ class WindowBackendTest : public KraspTest {
   }
 
   /// What the window holds now, read back without drawing. SDL's software renderer draws
-  /// straight into the window's pixels, so this is the last picture a present drew (or a
-  /// screenshot drew over it); with other renderers it would mean nothing.
+  /// straight into the window's pixels, so this is the last picture the presents drew
+  /// (screenshots draw aside); with other renderers it would mean nothing.
   std::optional<ScreenPixels> shown() {
     SDL_Renderer* renderer = SDL_GetRenderer(backend_->window());
     SDL_RendererInfo info;
@@ -764,6 +764,30 @@ TEST_F(WindowBackendTest, ChangedCamerasAreDrawnOnTheNextFrame) {
        [&] { backdrop->depth = -1; }, {0, 0, 1080, 960}},
       {"switched off", nullptr, [this] { camera_->setEnabled(false); }, kEmptyRect},
   });
+}
+
+TEST_F(WindowBackendTest, ASmallChangeIsDrawnAndSentToTheWindowAloneAndLeavesNothingStale) {
+  ASSERT_NO_FATAL_FAILURE(openOnX11());
+  startScene();
+  frame();
+  ASSERT_TRUE(settle());
+  const std::int64_t screen = static_cast<std::int64_t>(Screen::width()) * Screen::height();
+  for (const char* text : {"00:19:99", "00:19:98", "Cut the blue wire before the clock stops"}) {
+    SCOPED_TRACE(text);
+    label_->text = text;
+    ASSERT_TRUE(frameDraws());
+    const Backend::Presented presented = backend_->lastPresent();
+    EXPECT_TRUE(presented.drawn);
+    EXPECT_GT(presented.pixels, 0);
+    EXPECT_LT(presented.pixels, screen / 4) << "only around the label";
+    auto now = shown();
+    auto expected = fresh();
+    ASSERT_TRUE(now.has_value());
+    ASSERT_TRUE(expected.has_value());
+    EXPECT_TRUE(now->sameIn(*expected, wholeScreen())) << "the window shows what a whole frame would";
+  }
+  EXPECT_FALSE(frameDraws());
+  EXPECT_EQ(backend_->lastPresent().pixels, 0);
 }
 
 TEST_F(WindowBackendTest, AnIdleSceneIsStillDrawnAboutOnceASecond) {
