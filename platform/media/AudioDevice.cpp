@@ -1,10 +1,10 @@
 #include "platform/media/AudioDevice.h"
 
 #include <SDL.h>
-#include <SDL_mixer.h>
 
 #include "platform/base/Debug.h"
 #include "platform/device/Application.h"
+#include "platform/media/Mixer.h"
 
 namespace engine {
 namespace {
@@ -25,13 +25,18 @@ bool AudioDevice::open() {
     current = DeviceState::Unavailable;
     return false;
   }
-  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0 || Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
+  if (!Mixer::load()) {
+    Debug::LogWarning(std::string("No sound mixer, the game runs silent: ") + SDL_GetError());
+    current = DeviceState::Unavailable;
+    return false;
+  }
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0 || Mixer::OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
     Debug::LogWarning(std::string("No audio device, the game runs silent: ") + SDL_GetError());
     current = DeviceState::Unavailable;
     return false;
   }
-  Mix_AllocateChannels(16);
-  Mix_ReserveChannels(1);
+  Mixer::AllocateChannels(16);
+  Mixer::ReserveChannels(1);
   current = DeviceState::Open;
   return true;
 }
@@ -40,8 +45,8 @@ bool AudioDevice::isOpen() { return deviceState() == DeviceState::Open; }
 
 void AudioDevice::close() {
   if (deviceState() == DeviceState::Open) {
-    Mix_HaltChannel(-1);
-    Mix_CloseAudio();
+    Mixer::HaltChannel(-1);
+    Mixer::CloseAudio();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
   }
   if (deviceState() != DeviceState::Released) deviceState() = DeviceState::Closed;
@@ -51,7 +56,7 @@ void AudioDevice::release() {
   if (deviceState() == DeviceState::Open) {
     // Every channel stops now, under the mixer's lock: no sound or speech buffer is read
     // after this, so they may be freed. The device's thread plays silence until the end.
-    Mix_HaltChannel(-1);
+    Mixer::HaltChannel(-1);
   }
   deviceState() = DeviceState::Released;
 }
