@@ -98,6 +98,18 @@ bool skipProlog(std::string_view& text) {
   }
 }
 
+/// A raster with no pixel short of opaque gets the blend mode none: drawn, it is copied.
+void markOpaque(SDL_Surface& raster) {
+  if (raster.format->format != SDL_PIXELFORMAT_RGBA32) return;
+  for (int y = 0; y < raster.h; ++y) {
+    const auto* row = static_cast<const Uint8*>(raster.pixels) + static_cast<std::ptrdiff_t>(y) * raster.pitch;
+    for (int x = 0; x < raster.w; ++x) {
+      if (row[4 * x + 3] != 255) return;
+    }
+  }
+  SDL_SetSurfaceBlendMode(&raster, SDL_BLENDMODE_NONE);
+}
+
 }  // namespace
 
 std::uint64_t PictureLoader::rasterisations() { return rasterised.load(std::memory_order_relaxed); }
@@ -196,7 +208,10 @@ SurfacePtr PictureLoader::load(const std::filesystem::path& file, Size natural, 
     SurfacePtr exact(SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, made->format->format), SDL_FreeSurface);
     if (exact && SDL_SoftStretchLinear(made.get(), nullptr, exact.get(), nullptr) == 0) made = std::move(exact);
   }
-  if (made) cache.store(file, width, height, *made);
+  if (made) {
+    markOpaque(*made);
+    cache.store(file, width, height, *made);
+  }
   return made;
 }
 

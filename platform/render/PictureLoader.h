@@ -36,7 +36,8 @@ class PictureLoader {
   /// The picture at `width` x `height` pixels: an SVG is rasterised once, at the larger of
   /// the two scales its natural size needs, shrunk along the other axis to the size asked,
   /// and kept in the `RasterCache`, which gives it back on later calls and starts; a bitmap
-  /// ignores the size. Null (with the SDL error set) when it cannot be read.
+  /// ignores the size. A raster without any transparency comes with the blend mode none.
+  /// Null (with the SDL error set) when it cannot be read.
   static SurfacePtr load(const std::filesystem::path& file, int width, int height);
   /// The same with the natural size already known.
   static SurfacePtr load(const std::filesystem::path& file, Size natural, int width, int height);

@@ -15,10 +15,10 @@
 namespace engine {
 namespace {
 
-/// The start of every entry, then the width and height (32 bits each, this machine's byte
-/// order) and the rows of RGBA pixels.
-constexpr char kMagic[8] = {'K', 'R', 'A', 'S', 'T', 'E', 'R', '1'};
-constexpr std::size_t kHeader = sizeof kMagic + 8;
+/// The start of every entry, then the width, the height and whether the raster is opaque
+/// (32 bits each, this machine's byte order) and the rows of RGBA pixels.
+constexpr char kMagic[8] = {'K', 'R', 'A', 'S', 'T', 'E', 'R', '2'};
+constexpr std::size_t kHeader = sizeof kMagic + 12;
 /// A raster larger than this is not kept (nor read back).
 constexpr int kLargestSide = 16384;
 
@@ -80,7 +80,7 @@ std::unique_ptr<SDL_Surface, decltype(&SDL_FreeSurface)> RasterCache::find(const
   File in(std::fopen(entry.c_str(), "rb"));
   if (!in) return none;
   char header[kHeader];
-  std::int32_t size[2] = {};
+  std::int32_t size[3] = {};
   if (std::fread(header, 1, kHeader, in.get()) != kHeader || std::memcmp(header, kMagic, sizeof kMagic) != 0) {
     return none;
   }
@@ -99,6 +99,7 @@ std::unique_ptr<SDL_Surface, decltype(&SDL_FreeSurface)> RasterCache::find(const
   }
   if (std::fgetc(in.get()) != EOF) return none;  // longer than its rows: not one of ours
   in.reset();
+  if (size[2] == 1) SDL_SetSurfaceBlendMode(raster.get(), SDL_BLENDMODE_NONE);
   // Marked as used, for trimming.
   std::error_code error;
   std::filesystem::last_write_time(entry, std::filesystem::file_time_type::clock::now(), error);
@@ -121,7 +122,9 @@ bool RasterCache::store(const std::filesystem::path& picture, int width, int hei
   {
     File out(std::fopen(partial.c_str(), "wb"));
     if (out) {
-      const std::int32_t size[2] = {raster.w, raster.h};
+      SDL_BlendMode blend = SDL_BLENDMODE_BLEND;
+      SDL_GetSurfaceBlendMode(const_cast<SDL_Surface*>(&raster), &blend);
+      const std::int32_t size[3] = {raster.w, raster.h, blend == SDL_BLENDMODE_NONE ? 1 : 0};
       written = std::fwrite(kMagic, 1, sizeof kMagic, out.get()) == sizeof kMagic &&
                 std::fwrite(size, 1, sizeof size, out.get()) == sizeof size;
       const auto row = static_cast<std::size_t>(raster.w) * 4;

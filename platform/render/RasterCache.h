@@ -24,8 +24,8 @@ class RasterCache {
   /// The raster of `picture` made for `width` x `height`, as stored; null when there is none.
   std::unique_ptr<SDL_Surface, decltype(&SDL_FreeSurface)> find(const std::filesystem::path& picture, int width,
                                                                 int height) const;
-  /// Keeps `raster` (RGBA32) as the one of `picture` for `width` x `height`; false when it
-  /// could not be written.
+  /// Keeps `raster` (RGBA32, its blend mode none when it is opaque) as the one of `picture`
+  /// for `width` x `height`; false when it could not be written.
   bool store(const std::filesystem::path& picture, int width, int height, const SDL_Surface& raster) const;
 
   /// The cache of the game's cache folder ("pictures" in `Application::cachePath()`).

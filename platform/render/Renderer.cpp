@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <functional>
 #include <mutex>
 #include <set>
 #include <string>
@@ -38,6 +39,8 @@ namespace {
 
 /// Textures and fonts not drawn for this many frames (about ten seconds) are freed.
 constexpr std::uint64_t kMaxIdleFrames = 600;
+/// Idle frames a prefetch waits, after finding nothing to make, before it looks again.
+constexpr int kIdleWalksSkipped = 60;
 /// Clear colour when no camera is active.
 constexpr Color kNoCameraColor{0.1f, 0.1f, 0.12f, 1};
 
@@ -155,6 +158,8 @@ struct Renderer::Impl {
     /// Drawn only whole: SDL samples a scaled texture or a triangle otherwise when a clip
     /// cuts it, which would leave a seam of pixels a shade off at the clip's edge.
     bool wholeOnly = false;
+    /// An opaque texture drawn without a see-through tint is copied, not blended.
+    bool copied = false;
   };
 
   /// A frame as a list of steps; meshes keep their vertices and triangles beside.
@@ -188,6 +193,7 @@ struct Renderer::Impl {
   Frame next;         // the frame being planned
   Frame shown;        // the frame drawChanges drew last, which the target holds
   bool holdsShown = false;
+  int idleWalks = 0;  // idle frames before prefetch looks for hidden pictures again
 
   /// The steps of the current state, into `next`; makes the textures they need.
   void plan();
@@ -203,6 +209,11 @@ struct Renderer::Impl {
   bool clearCameras();
   SDL_Rect clipFor(const GameObject& object) const;
   void planImage(const Image& image, const Rect& world, Color tint, const SDL_Rect& clip);
+  /// Where a picture is drawn in its image's rectangle (a preserved aspect centres it).
+  static Rect pictureArea(const Image& image, const Picture* info, const Rect& world);
+  bool prefetch();
+  /// True when a raster of the picture within a pixel of `width` x `height` is at hand.
+  bool holds(const std::string& name, Picture& info, int width, int height);
   /// True when the mesh step just planned is drawn pixel for pixel, which may take moving
   /// its lower right corner by a pixel to its texture's size.
   bool drawnPixelForPixel(const Step& step, const TextureCache::Entry* texture);
@@ -221,8 +232,8 @@ bool Renderer::Impl::Frame::sameStep(std::size_t i, const Frame& other, std::siz
   const Step& b = other.steps[j];
   auto sameColor = [](SDL_Color x, SDL_Color y) { return x.r == y.r && x.g == y.g && x.b == y.b && x.a == y.a; };
   if (a.kind != b.kind || !sameRect(a.clip, b.clip) || !sameRect(a.bounds, b.bounds) || !sameColor(a.color, b.color) ||
-      !sameRect(a.where, b.where) || a.textureId != b.textureId || a.vertexCount != b.vertexCount ||
-      a.indexCount != b.indexCount) {
+      !sameRect(a.where, b.where) || a.textureId != b.textureId || a.copied != b.copied ||
+      a.vertexCount != b.vertexCount || a.indexCount != b.indexCount) {
     return false;
   }
   return std::memcmp(vertices.data() + a.firstVertex, other.vertices.data() + b.firstVertex,
@@ -278,6 +289,7 @@ void Renderer::Impl::run(const SDL_Rect& region) {
           // The colours come from the vertices alone.
           SDL_SetTextureColorMod(step.texture, 255, 255, 255);
           SDL_SetTextureAlphaMod(step.texture, 255);
+          SDL_SetTextureBlendMode(step.texture, step.copied ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
         } else {
           SDL_SetRenderDrawBlendMode(target, SDL_BLENDMODE_BLEND);
         }
@@ -387,18 +399,64 @@ SDL_Rect Renderer::Impl::clipFor(const GameObject& object) const {
   return clip;
 }
 
+Rect Renderer::Impl::pictureArea(const Image& image, const Picture* info, const Rect& world) {
+  if (!info || !image.preserveAspect) return world;
+  Rect area = world;
+  float scale = std::min(world.width / info->natural.width, world.height / info->natural.height);
+  area.width = info->natural.width * scale;
+  area.height = info->natural.height * scale;
+  area.x = world.x + (world.width - area.width) / 2;
+  area.y = world.y + (world.height - area.height) / 2;
+  return area;
+}
+
+bool Renderer::Impl::prefetch() {
+  if (idleWalks > 0) {
+    --idleWalks;
+    return false;
+  }
+  bool made = false;
+  std::function<void(GameObject&)> visit = [&](GameObject& object) {
+    for (std::size_t i = 0; i < object.childCount() && !made; ++i) visit(object.child(i));
+    if (made) return;
+    const Image* image = object.GetComponent<Image>();
+    if (!image || image->sprite.name.empty()) return;
+    Picture& info = picture(image->sprite.name);
+    if (!info.usable || !info.vector) return;
+    const Rect world = object.transform().worldRect();
+    if (world.width <= 0 || world.height <= 0) return;
+    const SDL_Rect pixels = snapped(layout.toPixels(pictureArea(*image, &info, world)));
+    if (pixels.w <= 0 || pixels.h <= 0 || holds(image->sprite.name, info, pixels.w, pixels.h)) return;
+    raster(image->sprite.name, info, pixels.w, pixels.h);
+    made = true;
+  };
+  Engine::forEachLoadedRoot([&](GameObject& root) {
+    if (!made) visit(root);
+  });
+  // Nothing left to make: look again in a while (new objects, a resized screen).
+  if (!made) idleWalks = kIdleWalksSkipped;
+  return made;
+}
+
+bool Renderer::Impl::holds(const std::string& name, Picture& info, int width, int height) {
+  for (const SDL_Point& held : info.rasters) {
+    if (std::abs(held.x - width) > 1 || std::abs(held.y - height) > 1) continue;
+    key.assign("svg:")
+        .append(name)
+        .append(":")
+        .append(std::to_string(held.x))
+        .append("x")
+        .append(std::to_string(held.y));
+    if (textures.find(key)) return true;
+  }
+  return false;
+}
+
 void Renderer::Impl::planImage(const Image& image, const Rect& world, Color tint, const SDL_Rect& clip) {
   if (tint.a <= 0 || world.width <= 0 || world.height <= 0) return;
   Picture* info = image.sprite.name.empty() ? nullptr : &picture(image.sprite.name);
   if (info && !info->usable) info = nullptr;
-  Rect area = world;
-  if (info && image.preserveAspect) {
-    float scale = std::min(world.width / info->natural.width, world.height / info->natural.height);
-    area.width = info->natural.width * scale;
-    area.height = info->natural.height * scale;
-    area.x = world.x + (world.width - area.width) / 2;
-    area.y = world.y + (world.height - area.height) / 2;
-  }
+  const Rect area = pictureArea(image, info, world);
   const TextureCache::Entry* texture = info ? pictureTexture(image.sprite.name, *info, area) : nullptr;
   if (texture && !texture->texture) texture = nullptr;
   image.buildMesh(mesh, area);
@@ -432,6 +490,7 @@ void Renderer::Impl::planImage(const Image& image, const Rect& world, Color tint
   }
   next.indices.insert(next.indices.end(), mesh.indices().begin(), mesh.indices().end());
   step.wholeOnly = !drawnPixelForPixel(step, texture);
+  step.copied = !step.wholeOnly && texture && texture->opaque && next.vertices[step.firstVertex].color.a == 255;
   if (!step.wholeOnly) {
     const SDL_Vertex* v = next.vertices.data() + step.firstVertex;
     for (int i = 0; i < 4; ++i) right = std::max(right, v[i].position.x), bottom = std::max(bottom, v[i].position.y);
@@ -591,6 +650,8 @@ void Renderer::draw() { impl_->draw(); }
 std::vector<SDL_Rect> Renderer::drawChanges(bool everything) { return impl_->drawChanges(everything); }
 
 void Renderer::forgetShown() { impl_->holdsShown = false; }
+
+bool Renderer::prefetch() { return impl_->prefetch(); }
 
 bool Renderer::renderToPng(const std::filesystem::path& file) {
   const int width = Screen::width(), height = Screen::height();

@@ -34,6 +34,10 @@ class Renderer {
   /// The target no longer holds the last frame `drawChanges` drew (it was lost, resized or
   /// shown elsewhere): the next call draws everything.
   void forgetShown();
+  /// Makes one picture that a hidden image will need, at the size the image has now, so
+  /// that showing it (a round after the menu) finds it made; for frames with time to
+  /// spare. False when there was none to make.
+  bool prefetch();
 
   /// Renders the current state offscreen at the screen's size into a PNG file.
   static bool renderToPng(const std::filesystem::path& file);

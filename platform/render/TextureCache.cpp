@@ -32,6 +32,8 @@ const TextureCache::Entry* TextureCache::insert(const std::string& key, SDL_Surf
   if (surface) {
     entry.texture = SDL_CreateTextureFromSurface(renderer_, surface);
     if (entry.texture) {
+      SDL_BlendMode blend = SDL_BLENDMODE_BLEND;
+      entry.opaque = SDL_GetSurfaceBlendMode(surface, &blend) == 0 && blend == SDL_BLENDMODE_NONE;
       SDL_SetTextureBlendMode(entry.texture, SDL_BLENDMODE_BLEND);
       SDL_SetTextureScaleMode(entry.texture, SDL_ScaleModeLinear);
       entry.width = surface->w;

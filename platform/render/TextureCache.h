@@ -26,6 +26,8 @@ class TextureCache {
     std::uint64_t firstUsed = 0;
     std::uint64_t lastUsed = 0;
     bool lasting = false;
+    /// Made from a surface with the blend mode none: it has no transparent pixel.
+    bool opaque = false;
     /// Different for every texture the cache makes, so that it names what a texture holds.
     std::uint64_t id = 0;
   };

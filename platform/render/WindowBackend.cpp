@@ -344,7 +344,6 @@ WindowBackend::WindowBackend(int width, int height, bool fullscreen, std::option
                (impl_->vsync ? " with vsync" : ""));
   }
   impl_->updatePacing();
-  impl_->setIcon();
   impl_->updateScreenSize();
   impl_->renderer = std::make_unique<Renderer>(impl_->sdlRenderer);
   // Sounds stay silent until the device opens after the first frame has been shown.
@@ -368,7 +367,12 @@ void WindowBackend::present() {
   impl_->lastPresent = {};
   const std::vector<SDL_Rect> changed = impl_->drawChanges();
   impl_->drewLastFrame = !changed.empty();
-  if (!impl_->drewLastFrame) return;
+  if (!impl_->drewLastFrame) {
+    // A frame with time to spare: a picture of a screen not shown yet is made now rather
+    // than in the frame that shows it.
+    if (impl_->presentedOnce) impl_->renderer->prefetch();
+    return;
+  }
   std::int64_t pixels = 0;
   for (const SDL_Rect& r : changed) pixels += static_cast<std::int64_t>(r.w) * r.h;
   if (impl_->keepsPixels) {
@@ -384,8 +388,9 @@ void WindowBackend::present() {
     auto waited = std::chrono::steady_clock::now() - impl_->openedAt;
     auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(waited).count();
     Debug::Log("First frame drawn after " + std::to_string(ms) + " ms");
-    // Opening the sound device takes a while (connecting to the sound server): the player
-    // sees the window first. Nothing sounds before a first frame anyway.
+    // The icon and the sound device (connecting to the sound server) take a while: the
+    // player sees the window first. Nothing sounds before a first frame anyway.
+    impl_->setIcon();
     AudioDevice::open();
   }
 }

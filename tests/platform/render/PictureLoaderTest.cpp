@@ -122,4 +122,28 @@ TEST_F(PictureLoaderTest, ASizeIsMadeByOneRasterisation) {
   }
 }
 
+TEST_F(PictureLoaderTest, AnOpaqueRasterComesWithoutBlendingFromTheRasteriserAndTheCache) {
+  struct Case {
+    const char* name;
+    const char* svg;
+    SDL_BlendMode blend;
+  };
+  const std::vector<Case> cases = {
+      {"opaque.svg", R"(<svg width="8" height="8"><rect width="8" height="8" fill="#123456"/></svg>)",
+       SDL_BLENDMODE_NONE},
+      {"holed.svg", R"(<svg width="8" height="8"><rect width="8" height="4" fill="#123456"/></svg>)",
+       SDL_BLENDMODE_BLEND},
+  };
+  for (const Case& c : cases) {
+    const auto file = write(c.name, c.svg);
+    for (const char* made : {"rasterised", "from the cache"}) {
+      SurfacePtr raster = PictureLoader::load(file, 16, 16);
+      ASSERT_TRUE(raster) << c.name;
+      SDL_BlendMode blend = SDL_BLENDMODE_INVALID;
+      ASSERT_EQ(SDL_GetSurfaceBlendMode(raster.get(), &blend), 0);
+      EXPECT_EQ(blend, c.blend) << c.name << ", " << made;
+    }
+  }
+}
+
 }  // namespace

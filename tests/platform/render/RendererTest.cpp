@@ -507,6 +507,49 @@ TEST_F(RendererTest, ChangesDrawnInPlaceGiveThePixelsOfAWholeFrame) {
   ASSERT_EQ(partial.drawChanges().size(), 1u);
 }
 
+TEST_F(RendererTest, PicturesOfHiddenImagesAreMadeBeforeTheyAreShown) {
+  // No cache folder: a picture made twice is rasterised twice.
+  std::ofstream(dataDir() / "no-cache") << "a file, not a folder";
+  Application::Config config = Application::config();
+  config.cacheDir = dataDir() / "no-cache";
+  Application::configure(config);
+  GameObject* hidden = nullptr;
+  show([&](GameObject& canvas) {
+    plain(placeAt(canvas, "Shown", {100, 100, 200, 200}), {1, 0, 0, 1});
+    hidden = &placeAt(canvas, "Hidden", {300, 300, 160, 700});
+    plain(*hidden, kWhite).sprite.name = "wire_red";
+    hidden->SetActive(false);
+  });
+  OffscreenTarget target;
+  Renderer renderer(target.renderer());
+  renderer.drawChanges();
+  const std::uint64_t before = PictureLoader::rasterisations();
+  EXPECT_TRUE(renderer.prefetch());
+  EXPECT_EQ(PictureLoader::rasterisations(), before + 1) << "the hidden wire, at its size";
+  EXPECT_FALSE(renderer.prefetch()) << "nothing else to make";
+  EXPECT_EQ(PictureLoader::rasterisations(), before + 1);
+
+  hidden->SetActive(true);
+  Engine::frame(1.0 / 60);
+  EXPECT_FALSE(renderer.drawChanges().empty());
+  EXPECT_EQ(PictureLoader::rasterisations(), before + 1) << "shown, it is drawn from what was made";
+}
+
+TEST_F(RendererTest, AnOpaquePictureIsCopiedButASeeThroughTintStillBlendsIt) {
+  auto pictures = useOwnAssets();
+  writeFile(pictures / "blue.svg", R"(<svg xmlns="http://www.w3.org/2000/svg" width="10" height="10">)"
+                                   R"(<rect width="10" height="10" fill="#0000ff"/></svg>)");
+  const Rect solid{100, 1000, 400, 400}, faded{600, 1000, 400, 400};
+  show([&](GameObject& canvas) {
+    plain(placeAt(canvas, "Backdrop", {0, 0, 1080, 1920}), {1, 0, 0, 1});
+    plain(placeAt(canvas, "Solid", solid), kWhite).sprite.name = "blue";
+    plain(placeAt(canvas, "Faded", faded), {1, 1, 1, 0.5f}).sprite.name = "blue";
+  });
+  ScreenPixels shot = shoot();
+  expectColour(pixelAt(shot, ScreenPixels::centreOf(solid)), 0, 0, 255, "opaque, copied");
+  expectColour(pixelAt(shot, ScreenPixels::centreOf(faded)), 128, 0, 128, "half see-through over red");
+}
+
 TEST_F(RendererTest, PreserveAspectKeepsThePictureShapeInsideItsRectangle) {
   auto pictures = useOwnAssets();
   writeFile(pictures / "halves.svg", kHalvesSvg);
