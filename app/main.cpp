@@ -7,6 +7,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/base/Debug.h"
 #include "platform/device/Application.h"
 #include "platform/device/Screen.h"
 #include "platform/engine/Engine.h"
@@ -19,6 +20,10 @@
 #include "platform/shell/GameLoop.h"
 #include "core/Configuration.h"
 #include "scenes/Scenes.h"
+
+namespace {
+constexpr const char* kLogFileName = "krasp.log";
+}  // namespace
 
 int main(int argc, char** argv) {
   using namespace engine;
@@ -37,6 +42,10 @@ int main(int argc, char** argv) {
   }
 
   Application::configure(line.toConfig());
+  // The developer log is the developer's, not the player's: it goes to a small file in the
+  // data folder, and to the terminal only when asked for.
+  Debug::setEcho(line.verbose);
+  Debug::setLogFile(Application::persistentDataPath() / kLogFileName);
   Screen::setSize(line.windowWidth, line.windowHeight);
   std::unique_ptr<FrameStats> stats;
   if (!line.frameStats.empty()) {

@@ -11,5 +11,9 @@ void AnswerTextColour::Update() {
   if (!image || !label) return;
   bool dark = image->sprite.name == darkLook;
   label->color = dark ? onDark : onLight;
-  if (engine::Text* key = keyLabel.get()) key->color = dark ? keyOnDark : keyOnLight;
+  if (engine::Text* key = keyLabel.get()) {
+    key->color = dark ? keyOnDark : keyOnLight;
+    bool marked = image->sprite.name.rfind(markedLooks, 0) == 0;
+    if (key->gameObject().activeSelf() == marked) key->gameObject().SetActive(!marked);
+  }
 }

@@ -8,10 +8,13 @@
 #include "platform/ui/Text.h"
 
 /// Keeps an answer's text readable on whatever look its button shows: light text on the
-/// dark look of the wire that set the bomb off, dark text on the others.
+/// dark look of the wire that set the bomb off, dark text on the others. The key hint
+/// gives way to the check mark of the defused look, which stands where it does.
 class AnswerTextColour : public engine::Component {
  public:
   std::string darkLook = "shape_fatal";
+  /// The defused looks' names begin so; they carry the check mark.
+  std::string markedLooks = "correct_";
   engine::Color onLight{0.08f, 0.1f, 0.16f, 1};
   engine::Color onDark{1, 1, 1, 1};
   /// The small key hint on the button, with its own quieter colours.

@@ -12,7 +12,6 @@
 #include "language/TextToSpeechOrvel.h"
 #include "platform/device/Application.h"
 #include "platform/media/Audio.h"
-#include "services/GPSID.h"
 #include "services/PlayGames.h"
 #include "services/Util.h"
 #include "toolkit/Utf8.h"
@@ -34,9 +33,12 @@ void CanvasFinish::Start() {
   if (engine::Text* label = textCoins.get()) label->text = "+" + std::to_string(coins);
   CoinsHelper::upCoins(coins);
   if (coins > 0 && TextToSpeechOrvel::isSound()) engine::Audio::play("coins");
-  if (GameControlPrefs::isModeLevels() && CanvasGame::estaDesactivada) {
-    if (engine::Text* line = textResument.get()) {
-      line->text = Idioma::getText("nivel_completado");
+  if (GameControlPrefs::isModeLevels()) {
+    // The last bomb tells how the attempt ended: defused is a finished level, exploded a
+    // failed one.
+    bool finished = CanvasGame::estaDesactivada;
+    if (engine::Text* line = finished ? textResument.get() : textLevelFailed.get()) {
+      line->text = Idioma::getText(finished ? "nivel_completado" : "nivel_fallado");
       line->gameObject().SetActive(true);
     }
   }
@@ -48,13 +50,8 @@ void CanvasFinish::ButtonNext() {
 }
 
 void CanvasFinish::openLeaderBoard() {
-  if (GameControlPrefs::isMode10()) {
-    PlayGames::showLeaderBoard(GPSID::leaderboard_10__puntos_mximos);
-  } else if (GameControlPrefs::isModeKrasp()) {
-    PlayGames::showLeaderBoard(GPSID::leaderboard_puntos_mximos);
-  } else if (GameControlPrefs::isModeLevels()) {
-    PlayGames::showLeaderBoard(GPSID::leaderboard_bombas_desactivadas);
-  }
+  // The board of the run's mode, the one its result was posted to.
+  if (auto board = PlayGames::leaderboardOfMode()) PlayGames::showLeaderBoard(*board);
 }
 
 void CanvasFinish::openAchivements() { PlayGames::showArchivementsStatic(); }

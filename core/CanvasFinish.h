@@ -13,6 +13,9 @@ class CanvasFinish : public engine::Component {
   engine::Ref<engine::Text> textCoins;
   /// The level-completed line; hidden in the scene, shown only for a finished level.
   engine::Ref<engine::Text> textResument;
+  /// The level-failed line; hidden in the scene, shown only for a level attempt that ended
+  /// in an explosion.
+  engine::Ref<engine::Text> textLevelFailed;
 
   void Start() override;
 

@@ -25,6 +25,7 @@ using engine::Image;
 using engine::Sequence;
 using engine::Sprite;
 using engine::Text;
+using engine::Vector3;
 using engine::wait;
 
 namespace {
@@ -72,6 +73,8 @@ std::string CanvasGame::clockText(float minutes, float seconds, float milisecond
 void CanvasGame::showClock() { setText(textTime, clockText(minutes, seconds, miliseconds)); }
 
 void CanvasGame::loadNewQuestion() {
+  setText(textLevelTotal,
+          GameControlPrefs::isModeLevels() ? "/ " + std::to_string(CanvasSelectGame::getPlayBombsLevel()) : "");
   if (GameControlPrefs::isModeLevels()) {
     setText(textInfo, Idioma::getText("level") + " " + std::to_string(CanvasSelectGame::getPlayBombsLevel()));
   } else if (GameControlPrefs::isMode10()) {
@@ -81,6 +84,7 @@ void CanvasGame::loadNewQuestion() {
   }
   putSoundImage();
   isValidating = false;
+  isExploding_ = false;
   setShown(kraspEfect.get(), false);
   setInteractableButtons(false);
   isTime = false;
@@ -93,6 +97,9 @@ void CanvasGame::loadNewQuestion() {
   for (const char* pos : kPositions) enableThread(pos);
   setShown(imageSonbra.get(), true);
   setShown(bomb.get(), true);
+  // The clock is shown afresh too: a blink of the more-seconds help that was cut short
+  // when the round was left would otherwise leave it hidden for every later bomb.
+  setShown(textTime.get(), true);
   resetButtonsAnswerColor();
   setText(textLevel, GameControlPrefs::getLevelText());
   setText(textScore, std::to_string(GameControlPrefs::getScore()));
@@ -174,8 +181,21 @@ void CanvasGame::resetButtonsAnswerColor() {
   }
 }
 
+void CanvasGame::OnDisable() {
+  if (GameObject* dialog = dialogExit.get()) dialog->SetActive(false);
+  Util::removeToasts();
+}
+
+bool CanvasGame::isDialogExitOpen() const {
+  GameObject* dialog = dialogExit.get();
+  return dialog && dialog->activeSelf();
+}
+
+bool CanvasGame::isBombDecided() const { return isGameOver || isExploding_; }
+
 void CanvasGame::Update() {
-  if (isTime && !isPause) runClock();
+  // The exit dialog holds the clock whatever a judgement or the start delay does meanwhile.
+  if (isTime && !isPause && !isDialogExitOpen()) runClock();
   if (minutes < 0 && !isGameOver) {
     isGameOver = true;
     isTime = false;
@@ -206,7 +226,7 @@ void CanvasGame::movePointsLabel() {
   if (!points || !score || !points->gameObject().activeInHierarchy()) return;
   engine::Transform& rising = points->transform();
   engine::Vector3 at = rising.position();
-  if (at.y < score->transform().position().y) {
+  if (at.y < pointsStopY_) {
     rising.setPosition({at.x, at.y + velocityPoints, 0});
   } else {
     points->gameObject().SetActive(false);
@@ -236,6 +256,7 @@ void CanvasGame::showIntactLook(const std::string& pos) {
 
 Sequence CanvasGame::validated(std::string actual_answer) {
   constexpr double step = 0.15;
+  isExploding_ = GameControlPrefs::isCorrectAnswer(actual_answer) || isGameOver;
   pause();
   if (!isGameOver) {
     if (Button* button = getButtonAnswer(actual_answer)) button->interactable = false;
@@ -285,11 +306,14 @@ Sequence CanvasGame::validated(std::string actual_answer) {
   int points = pointsForCut();
   GameControlPrefs::increasePuntuation(points);
   if (Text* rising = textNewPoints.get()) {
+    // The points rise a little over the cut wire's own button, which can no longer be
+    // pressed, so that they cross no other control; the score takes them where they stop.
     rising->text = std::to_string(points);
-    float x = textScore ? textScore->transform().position().x : rising->transform().position().x;
     Button* cut = getButtonAnswer(actual_answer);
-    float y = cut ? cut->transform().position().y : rising->transform().position().y;
-    rising->transform().setPosition({x, y, 0});
+    Text* answer = cut ? cut->label() : nullptr;
+    Vector3 from = answer ? answer->transform().position() : rising->transform().position();
+    rising->transform().setPosition({from.x, from.y, 0});
+    pointsStopY_ = from.y + pointsRise;
     rising->gameObject().SetActive(true);
   }
   isValidating = false;
@@ -403,6 +427,8 @@ void CanvasGame::buttonClickCut() {
 }
 
 void CanvasGame::buttonClickMesSegons() {
+  // Time added to a bomb that is over would buy nothing.
+  if (isBombDecided()) return;
   if (!CoinsHelper::haveCoins(priceMesSegons)) {
     Util::showToast(this, Idioma::getText("no_coins2"), kShortageToastSeconds);
     return;

@@ -21,6 +21,9 @@ class CanvasGame : public engine::Component {
  public:
   engine::Ref<GameControl> gameControl;
   engine::Ref<engine::Text> textLevel;
+  /// Beside the bomb number in a level round: the level's bomb count ("/ 3"); empty in the
+  /// other modes.
+  engine::Ref<engine::Text> textLevelTotal;
   engine::Ref<engine::Text> textTime;
   engine::Ref<engine::Text> textScore;
   engine::Ref<engine::Text> textNewPoints;
@@ -45,6 +48,8 @@ class CanvasGame : public engine::Component {
   engine::Sprite imageCorrectBlue, imageCorrectYellow, imageCorrectRed, imageCorrectGreen;
   int timeSeconds = 20;
   float velocityPoints = 0.5f;
+  /// How far the points rise over the cut wire's own button before they join the score.
+  float pointsRise = 40;
   float pointsSuccessQuestion = 100;
   float pointsPenaltyPerSecond = 4.2f;
   int minPointsSuccess = 5;
@@ -56,6 +61,9 @@ class CanvasGame : public engine::Component {
   bool isValidating = false;
   int priceCut = 20;
   int priceMesSegons = 10;
+  /// The exit dialog of the round: the clock stands still while it is open, and leaving
+  /// the round closes it.
+  engine::Ref<engine::GameObject> dialogExit;
 
   /// The current bomb's time is over or it is defused: blocks a second time-out.
   static inline bool isGameOver = false;
@@ -63,6 +71,9 @@ class CanvasGame : public engine::Component {
   static inline bool estaDesactivada = false;
 
   void Update() override;
+  /// Leaving the round (by any way) closes what belongs to it: the exit dialog and the
+  /// toast it timed, whose timer ends with the round.
+  void OnDisable() override;
 
   void loadNewQuestion();
   void readQuestion();
@@ -85,6 +96,11 @@ class CanvasGame : public engine::Component {
   void comprovarSiEstaDesectivada();
   engine::Sequence openNextLevel();
   engine::Sequence parpadeix(engine::Ref<engine::GameObject> go, int voltes, float temps);
+  /// The bomb is over or can no longer be defused: defused, timed out, or its judgement is
+  /// that of the right answer's wire.
+  bool isBombDecided() const;
+  /// The exit dialog is shown.
+  bool isDialogExitOpen() const;
   /// The points a wrong wire cut now scores.
   int pointsForCut() const;
 
@@ -109,6 +125,10 @@ class CanvasGame : public engine::Component {
   void runClock();
   void movePointsLabel();
   void leaveForUndrawableQuestion();
+  /// Set when the judgement of a fatal cut (or of the time-out) begins; cleared at load.
+  bool isExploding_ = false;
+  /// Where the rising points stop and the score takes them.
+  float pointsStopY_ = 0;
   static void setShown(engine::Component* component, bool shown);
   static void setShown(engine::GameObject* object, bool shown);
 };

@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "core/GameControlPrefs.h"
+#include "core/NumberText.h"
 #include "platform/device/KeyValueStore.h"
 #include "platform/ui/Text.h"
 #include "toolkit/Logs.h"
@@ -78,7 +79,7 @@ void CanvasSelectGame::scrollToLastLevel(int highest) {
   engine::GameObject* content = contentScroll.get();
   if (!target || !content || !target->gameObject().parent()) return;
   float y = target->gameObject().parent()->transform().anchoredPosition().y;
-  Logs::info("correct Y: " + std::to_string(y));
+  Logs::info("correct Y: " + numberText(y));
   content->transform().setAnchoredPosition({0, std::fabs(y) - 920});
   content->transform().localPosition.z = 0;
 }

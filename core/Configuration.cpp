@@ -2,11 +2,13 @@
 
 #include <stdexcept>
 
+#include "ads/IphoneId.h"
 #include "core/AppParams.h"
 #include "platform/base/Debug.h"
 #include "platform/device/PackageFile.h"
 #include "platform/device/SettingsFile.h"
 #include "services/GPSID.h"
+#include "services/LocalGameService.h"
 
 namespace {
 
@@ -47,6 +49,8 @@ void Configuration::load(const std::optional<std::filesystem::path>& overlay) {
   now.loaded = true;
   AppParams::configure();
   GPSID::configure();
+  IphoneId::configure();
+  LocalGameService::configure();
 }
 
 const std::string& Configuration::get(const std::string& key) {

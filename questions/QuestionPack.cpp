@@ -63,8 +63,10 @@ std::string QuestionPack::codeOf(const std::filesystem::path& file) {
   return code;
 }
 
-std::vector<preguntes> QuestionPack::parseSource(const std::string& text, const std::string& fileName) {
+std::vector<preguntes> QuestionPack::parseSource(const std::string& text, const std::string& fileName,
+                                                std::vector<int>* lines) {
   std::vector<preguntes> rows;
+  if (lines) lines->clear();
   const auto& names = columns();
   std::size_t start = 0;
   int number = 0;
@@ -123,14 +125,139 @@ std::vector<preguntes> QuestionPack::parseSource(const std::string& text, const 
     if (!parseInt(fields[8], row.mida)) fail("column mida must be a whole number");
     easy = easy || row.dificultat == 1;
     rows.push_back(std::move(row));
+    if (lines) lines->push_back(number);
   }
   if (!header) throw std::runtime_error(fileName + ":1: missing the header row");
   if (!easy) throw std::runtime_error(fileName + ":" + std::to_string(number) + ": no question of difficulty 1");
   return rows;
 }
 
-std::vector<preguntes> QuestionPack::readSource(const std::filesystem::path& source) {
-  return parseSource(readFile(source), source.string());
+std::vector<preguntes> QuestionPack::readSource(const std::filesystem::path& source, std::vector<int>* lines) {
+  return parseSource(readFile(source), source.string(), lines);
+}
+
+std::vector<std::string> QuestionPack::numbersIn(const std::string& text) {
+  const auto at = [&](std::size_t i) { return i < text.size() ? static_cast<unsigned char>(text[i]) : 0; };
+  const auto digit = [&](std::size_t i) { return std::isdigit(at(i)) != 0; };
+  // A byte that continues a word: an ASCII letter or digit, or any byte of a UTF-8 sequence.
+  const auto wordByte = [&](std::size_t i) { return std::isalnum(at(i)) != 0 || at(i) >= 0x80; };
+  // The length of a separator that may stand inside a number at `i`: ".", ",", "'", a space,
+  // a no-break space (U+00A0), a thin space (U+2009) or a narrow no-break space (U+202F).
+  const auto separator = [&](std::size_t i) -> std::size_t {
+    for (const std::string sep : {".", ",", "'", " ", "\xC2\xA0", "\xE2\x80\x89", "\xE2\x80\xAF"}) {
+      if (text.compare(i, sep.size(), sep) == 0) return sep.size();
+    }
+    return 0;
+  };
+  std::vector<std::string> numbers;
+  std::size_t i = 0;
+  while (i < text.size()) {
+    if (digit(i)) {
+      std::string number;
+      while (true) {
+        while (digit(i)) number += text[i++];
+        const std::size_t sep = i < text.size() ? separator(i) : 0;
+        if (sep == 0 || !digit(i + sep)) break;
+        i += sep;
+      }
+      numbers.push_back(number);
+      continue;
+    }
+    // A word of two or more of the letters I, V and X that reads as a Roman numeral ("III",
+    // "XIV") is a number too, so "Louis XIV" and "Louis 14" agree. Single letters stay words.
+    if ((i == 0 || !wordByte(i - 1)) && (text[i] == 'I' || text[i] == 'V' || text[i] == 'X')) {
+      std::size_t end = i;
+      while (text[end] == 'I' || text[end] == 'V' || text[end] == 'X') ++end;
+      if (end - i >= 2 && !wordByte(end)) {
+        const std::string word = text.substr(i, end - i);
+        static const std::vector<std::string> tens = {"", "X", "XX", "XXX"};
+        static const std::vector<std::string> units = {"", "I", "II", "III", "IV", "V", "VI", "VII", "VIII", "IX"};
+        for (int value = 1; value < 40; ++value) {
+          if (tens[static_cast<std::size_t>(value / 10)] + units[static_cast<std::size_t>(value % 10)] == word) {
+            numbers.push_back(std::to_string(value));
+            break;
+          }
+        }
+      }
+      i = end;
+      continue;
+    }
+    ++i;
+  }
+  return numbers;
+}
+
+namespace {
+
+std::string listed(std::vector<std::string> numbers) {
+  if (numbers.empty()) return "none";
+  std::string text;
+  for (const auto& n : numbers) text += (text.empty() ? "" : " ") + n;
+  return text;
+}
+
+}  // namespace
+
+void QuestionPack::checkAgainstCore(const std::vector<preguntes>& rows, const std::vector<int>& lines,
+                                    const std::string& fileName, const std::vector<preguntes>& core,
+                                    const std::vector<int>& coreLines, const std::string& coreName) {
+  const auto lineOf = [](const std::vector<int>& numbers, std::size_t i) {
+    return i < numbers.size() ? numbers[i] : static_cast<int>(i) + 2;
+  };
+  const auto& names = columns();
+  for (std::size_t i = 0; i < rows.size() && i < core.size(); ++i) {
+    const preguntes& row = rows[i];
+    const preguntes& model = core[i];
+    const std::string where = " (" + coreName + ":" + std::to_string(lineOf(coreLines, i)) + ")";
+    const auto fail = [&](const std::string& reason) {
+      throw std::runtime_error(fileName + ":" + std::to_string(lineOf(lines, i)) + ": " + reason);
+    };
+    if (row.mida != kCoreRow && row.mida != kLocalRow) {
+      fail("column mida must be " + std::to_string(kCoreRow) + " (core row) or " + std::to_string(kLocalRow) +
+           " (local row), found " + std::to_string(row.mida));
+    }
+    if (row.dificultat != model.dificultat) {
+      fail("difficulty " + std::to_string(row.dificultat) + " where the core has " +
+           std::to_string(model.dificultat) + where);
+    }
+    if (row.tematrivial != model.tematrivial) {
+      fail("topic " + std::to_string(row.tematrivial) + " where the core has " + std::to_string(model.tematrivial) +
+           where + ": the rows must keep the core's order");
+    }
+    if (row.mida == kLocalRow) continue;
+    const std::vector<const std::string*> fields = {&row.pregunta, &row.solucio, &row.resposta1, &row.resposta2,
+                                                    &row.resposta3};
+    const std::vector<const std::string*> modelFields = {&model.pregunta, &model.solucio, &model.resposta1,
+                                                         &model.resposta2, &model.resposta3};
+    for (std::size_t f = 0; f < fields.size(); ++f) {
+      // Compared as sets: a translation may order its numbers otherwise or say one twice
+      // ("de 4 em 4 anos" for "every 4 years"). A question may also write in figures what the
+      // core says in words ("II wojna" for "the Second World War"), so there the translation
+      // only needs every number of the core.
+      const auto distinct = [](std::vector<std::string> numbers) {
+        std::sort(numbers.begin(), numbers.end());
+        numbers.erase(std::unique(numbers.begin(), numbers.end()), numbers.end());
+        return numbers;
+      };
+      const auto mine = distinct(numbersIn(*fields[f]));
+      const auto theirs = distinct(numbersIn(*modelFields[f]));
+      const bool same = f == 0 ? std::includes(mine.begin(), mine.end(), theirs.begin(), theirs.end()) : mine == theirs;
+      if (!same) {
+        fail("numbers " + listed(mine) + " in column " + names[f + 2] + " where the core has " + listed(theirs) +
+             where);
+      }
+    }
+  }
+  if (rows.size() < core.size()) {
+    const int next = rows.empty() ? 2 : lineOf(lines, rows.size() - 1) + 1;
+    throw std::runtime_error(fileName + ":" + std::to_string(next) + ": " + std::to_string(rows.size()) +
+                             " questions where the core " + coreName + " has " + std::to_string(core.size()));
+  }
+  if (rows.size() > core.size()) {
+    throw std::runtime_error(fileName + ":" + std::to_string(lineOf(lines, core.size())) + ": question " +
+                             std::to_string(core.size() + 1) + " is beyond the " + std::to_string(core.size()) +
+                             " questions of the core " + coreName);
+  }
 }
 
 preguntes QuestionPack::encipher(const preguntes& clear) {
@@ -183,8 +310,15 @@ void QuestionPack::writeArchive(const std::filesystem::path& zip, const std::str
   ZipArchive::write(zip, {{code + ".rar", databaseBytes(storedRows)}});
 }
 
-void QuestionPack::build(const std::filesystem::path& source, const std::filesystem::path& zip) {
-  const std::vector<preguntes> clear = readSource(source);
+void QuestionPack::build(const std::filesystem::path& source, const std::filesystem::path& zip,
+                         const std::optional<std::filesystem::path>& core) {
+  std::vector<int> lines;
+  const std::vector<preguntes> clear = readSource(source, &lines);
+  if (core) {
+    std::vector<int> coreLines;
+    const std::vector<preguntes> model = readSource(*core, &coreLines);
+    checkAgainstCore(clear, lines, source.string(), model, coreLines, core->string());
+  }
   std::vector<preguntes> stored;
   stored.reserve(clear.size());
   for (const preguntes& row : clear) stored.push_back(encipher(row));

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -18,10 +19,30 @@ class QuestionPack {
   /// The pack code of a file: its base name in upper case ("en.tsv" gives "EN").
   static std::string codeOf(const std::filesystem::path& file);
 
+  /// The `mida` of a row of the shared core and of a local row: a question about the
+  /// language's own culture standing in for the core question of its line, with the same
+  /// difficulty and topic.
+  static constexpr int kCoreRow = 1;
+  static constexpr int kLocalRow = 2;
+
   /// The clear rows of a source, every row checked; the first bad row stops the read with
-  /// "FILE:LINE: reason".
-  static std::vector<preguntes> parseSource(const std::string& text, const std::string& fileName);
-  static std::vector<preguntes> readSource(const std::filesystem::path& source);
+  /// "FILE:LINE: reason". `lines`, when given, receives the file line of each row.
+  static std::vector<preguntes> parseSource(const std::string& text, const std::string& fileName,
+                                            std::vector<int>* lines = nullptr);
+  static std::vector<preguntes> readSource(const std::filesystem::path& source, std::vector<int>* lines = nullptr);
+
+  /// The numbers written in `text` in order, as decimal digits. A separator between digits (".",
+  /// ",", "'", a space) belongs to the number, so "300,000", "300 000" and "300.000" are all
+  /// "300000"; a Roman numeral of two or more of the letters I, V, X ("XIV") counts as its value.
+  static std::vector<std::string> numbersIn(const std::string& text);
+  /// Checks that `rows` (read from `fileName`, with their file `lines`) follow the core line by
+  /// line: as many rows, and on every line the core's difficulty and topic (`tematrivial`) and,
+  /// unless the row is local, the core's numbers: the same set in each answer column, and at
+  /// least the core's in the question (which may write in figures what the core says in words).
+  /// `mida` must be kCoreRow or kLocalRow. The first difference throws "FILE:LINE: reason".
+  static void checkAgainstCore(const std::vector<preguntes>& rows, const std::vector<int>& lines,
+                               const std::string& fileName, const std::vector<preguntes>& core,
+                               const std::vector<int>& coreLines, const std::string& coreName);
 
   /// The row with its question and right answer enciphered (as stored) or deciphered.
   static preguntes encipher(const preguntes& clear);
@@ -32,8 +53,10 @@ class QuestionPack {
   /// Writes the archive `zip` with the single entry "<code>.rar" holding `storedRows`.
   static void writeArchive(const std::filesystem::path& zip, const std::string& code,
                            const std::vector<preguntes>& storedRows);
-  /// Reads and checks `source`, enciphers it and writes its archive to `zip`.
-  static void build(const std::filesystem::path& source, const std::filesystem::path& zip);
+  /// Reads and checks `source` (against the source `core` when given), enciphers it and writes
+  /// its archive to `zip`.
+  static void build(const std::filesystem::path& source, const std::filesystem::path& zip,
+                    const std::optional<std::filesystem::path>& core = std::nullopt);
 
   /// The stored rows of a pack archive (".zip") or of a database file, in table order.
   static std::vector<preguntes> readRows(const std::filesystem::path& file);

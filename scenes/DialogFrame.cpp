@@ -3,6 +3,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "scenes/Palette.h"
+#include "toolkit/ColorUtil.h"
 #include "toolkit/DialogDefault.h"
 #include "toolkit/DialogDefaultColors.h"
 
@@ -48,7 +49,9 @@ GameObject& buttonBar(GameObject& panelObject, const std::string& name, float y,
 }
 
 Button& dialogButton(GameObject& parent, const std::string& name, const Place& where, const std::string& tag) {
-  Button& pressable = button(parent, name, where, tag, palette::kTeal, palette::kTextOnAccent, "button", 52);
+  // The picture stays white: the button's state colours (the frame's button colour) tint it.
+  Button& pressable = button(parent, name, where, tag, Color::white(), palette::kTextOnAccent, "button", 52);
+  ColorUtil::setColorToButton(palette::kTeal, pressable);
   if (Text* caption = pressable.label()) {
     caption->bold = true;
     translated(*caption, tag);

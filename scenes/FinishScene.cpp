@@ -7,6 +7,7 @@
 #include "language/Idioma.h"
 #include "platform/engine/SceneManager.h"
 #include "platform/ui/FrameFitter.h"
+#include "scenes/GameServicesContent.h"
 #include "scenes/Palette.h"
 #include "scenes/SceneKit.h"
 
@@ -55,6 +56,7 @@ void buildFinishScene(Scene& scene) {
   CanvasFinish& finish = screen.AddComponent<CanvasFinish>();
   finish.textSuccess = &resultRow(screen, "TextSuccess", "bombs_defused", 420, palette::kText);
   finish.textScore = &resultRow(screen, "TextScore", "points", 250, palette::kAmber);
+  buildPlayerBest(*screen.FindChild("TextScoreRow"));
   finish.textCoins = &resultRow(screen, "TextCoins", "coins_earned", 80, palette::kAmber);
   Text& resument = scenekit::label(screen, "TextResument", centred(0, 540, 960, 100), "", 60, palette::kTeal);
   resument.bold = true;
@@ -63,6 +65,13 @@ void buildFinishScene(Scene& scene) {
   resument.color = {0.49f, 1, 0.7f, 1};
   resument.gameObject().SetActive(false);
   finish.textResument = &resument;
+  // A failed level's line stands where the completed one would.
+  Text& failed = scenekit::label(screen, "TextLevelFailed", centred(0, 540, 960, 100), "", 60, palette::kClockWarning);
+  failed.bold = true;
+  failed.bestFit = true;
+  failed.minFontSize = 40;
+  failed.gameObject().SetActive(false);
+  finish.textLevelFailed = &failed;
 
   Ref<CanvasFinish> finishRef(&finish);
   actionButton(screen, "ButtonNext", centred(0, -170, 760, 180), "next", palette::kOrange, 64)

@@ -2,26 +2,32 @@
 
 #include <string>
 
-#include "core/AnswerKeys.h"
 #include "core/AnswerTextColour.h"
 #include "core/App.h"
 #include "core/ButtonSounds.h"
 #include "core/CanvasGame.h"
 #include "core/CanvasSelectGame.h"
+#include "core/CharredBomb.h"
 #include "core/ClockWarning.h"
 #include "core/CoinsHelper.h"
 #include "core/DefuseGlow.h"
 #include "core/ExplosionEffect.h"
 #include "core/GameControl.h"
 #include "core/GameControlPrefs.h"
+#include "core/LockedLevelHint.h"
 #include "language/Idioma.h"
 #include "language/TextToSpeechOrvel.h"
 #include "platform/engine/SceneManager.h"
 #include "platform/media/AudioSource.h"
 #include "platform/ui/FrameFitter.h"
+#include "platform/ui/KeyShortcut.h"
 #include "platform/ui/ScrollRect.h"
+#include "scenes/GameServicesContent.h"
+#include "scenes/MenuDialogs.h"
+#include "scenes/MenuDropdown.h"
 #include "scenes/Palette.h"
 #include "scenes/SceneKit.h"
+#include "toolkit/appear.h"
 
 using namespace engine;
 using scenekit::Place;
@@ -45,8 +51,15 @@ Button& iconButton(GameObject& parent, const std::string& name, const Place& whe
   return button;
 }
 
+/// Makes `object` slide into its place from `distance` away whenever its screen is shown.
+void slideIn(GameObject& object, Vector3 distance, float delay) {
+  appear& slide = object.AddComponent<appear>();
+  slide.distance = distance;
+  slide.delay = delay;
+}
+
 Button& modeButton(GameObject& menu, const std::string& name, float y, const std::string& tag,
-                   const std::string& descriptionTag, Color color) {
+                   const std::string& descriptionTag, Color color, float slideFrom, float delay) {
   Button& button = scenekit::button(menu, name, centred(0, y, 760, 170), tag, color, palette::kTextOnAccent, "button", 64);
   if (Text* label = button.label()) {
     label->bold = true;
@@ -57,6 +70,8 @@ Button& modeButton(GameObject& menu, const std::string& name, float y, const std
   // Thai lines are tall: the description shrinks a little rather than spill onto the button.
   description.bestFit = true;
   description.minFontSize = 28;
+  slideIn(button.gameObject(), {slideFrom, 0, 0}, delay);
+  slideIn(description.gameObject(), {slideFrom, 0, 0}, delay);
   return button;
 }
 
@@ -64,20 +79,23 @@ void buildMainMenu(GameObject& frame, GameControl& flow) {
   GameObject& menu = group(frame, "CanvasMainMenu", true);
   Text& title = scenekit::label(menu, "TextTitle", centred(0, 700, 1000, 260), "Krasp", 210, palette::kAmber);
   title.bold = true;
+  slideIn(title.gameObject(), {0, 500, 0}, 0);
   scenekit::translatedLabel(menu, "TextSubtitle", centred(0, 540, 960, 120), "menu_subtitle", 44, palette::kText);
-  scenekit::panel(menu, "ImageLogo", centred(0, 250, 420, 390), Color::white(), "bomb").GetComponent<Image>()->preserveAspect =
+  // Clear of the subtitle above and, by a finger's breadth, of the first mode button below.
+  scenekit::panel(menu, "ImageLogo", centred(0, 280, 380, 340), Color::white(), "bomb").GetComponent<Image>()->preserveAspect =
       true;
 
   Ref<GameControl> control(&flow);
-  modeButton(menu, "ButtonMode10", -30, "10_bombs", "mode_10_desc", palette::kOrange)
+  modeButton(menu, "ButtonMode10", -30, "10_bombs", "mode_10_desc", palette::kOrange, -1200, 0.05f)
       .onClick.AddListener([control] { control->startGame(GameControlPrefs::MODE_10); });
-  modeButton(menu, "ButtonModeKrasp", -290, "mode_krasp", "mode_krasp_desc", palette::kRedButton)
+  modeButton(menu, "ButtonModeKrasp", -290, "mode_krasp", "mode_krasp_desc", palette::kRedButton, 1200, 0.1f)
       .onClick.AddListener([control] { control->startGame(GameControlPrefs::MODE_KRASP); });
-  modeButton(menu, "ButtonLevels", -550, "levels", "levels_desc", palette::kTeal)
+  modeButton(menu, "ButtonLevels", -550, "levels", "levels_desc", palette::kTeal, -1200, 0.15f)
       .onClick.AddListener([control] { control->setActiveCanvas(GameControl::CANVAS_SELECT_LEVEL); });
 
   // The menu's wallet sits on the menu itself, which also times the menu's toasts.
   scenekit::walletPanel(menu, menu, "PanelCoins", "TextCoins", centred(330, 870, 340, 110));
+  buildSignInPanel(menu);
 }
 
 void buildLevelSelection(GameObject& frame, GameControl& flow) {
@@ -97,7 +115,7 @@ void buildLevelSelection(GameObject& frame, GameControl& flow) {
   iconButton(selection, "ButtonBackMenu", centred(-440, 860, 130, 130), "back")
       .onClick.AddListener([control] { control->setActiveCanvas(GameControl::CANVAS_MAINMENU); });
 
-  GameObject& view = scenekit::panel(selection, "ScrollView", centred(0, -60, 1000, 1560), palette::kPanelDark);
+  GameObject& view = scenekit::panel(selection, "ScrollView", centred(0, -50, 1000, 1540), palette::kPanelDark);
   ScrollRect& scroll = view.AddComponent<ScrollRect>();
   GameObject& content = view.addChild("ContentScroll");
   constexpr int kRows = 13;
@@ -117,6 +135,16 @@ void buildLevelSelection(GameObject& frame, GameControl& flow) {
       // Locked levels show their number half transparent: a dark look keeps it readable.
       button.colors.disabledColor = {0.3f, 0.35f, 0.4f, 1};
       button.onClick.AddListener([control, level] { control->startGameLevel(level); });
+      // A locked level tells how many bombs it will ask for: a bomb and "× k".
+      GameObject& needs = button.gameObject().addChild("BombsNeeded", false);
+      scenekit::place(needs, Place::at({0.5f, 0}, {0, 26}, {150, 40}));
+      scenekit::panel(needs, "ImageBomb", Place::at({0, 0.5f}, {20, 0}, {36, 36}), palette::kTextSoft, "bomb_badge")
+          .GetComponent<Image>()
+          ->preserveAspect = true;
+      Text& count = scenekit::label(needs, "TextBombs", Place{{0, 0}, {1, 1}, {22, 0}, {-44, 0}, {0.5f, 0.5f}},
+                                    "\u00d7 " + std::to_string(level), 30, palette::kTextSoft, TextAnchor::MiddleLeft);
+      count.wrap = false;
+      button.gameObject().AddComponent<LockedLevelHint>().hint = &needs;
       ladder.buttons.emplace_back(&button);
     }
   }
@@ -133,7 +161,9 @@ Button& answerButton(GameObject& round, int position, float y) {
   AnswerTextColour& readable = object.AddComponent<AnswerTextColour>();
   readable.onLight = palette::kTextDark;
   readable.keyOnLight = palette::kTextSoftDark;
-  Text& text = scenekit::label(object, "Text", Place{{0, 0}, {1, 1}, {70, 0}, {-200, -20}, {0.5f, 0.5f}}, "", 44,
+  // The answer keeps clear of the wire's plug on the left and, on the right, of the key
+  // digit and of the defused look's check mark, which share the button's end.
+  Text& text = scenekit::label(object, "Text", Place{{0, 0}, {1, 1}, {22, 0}, {-275, -20}, {0.5f, 0.5f}}, "", 44,
                                palette::kTextDark);
   text.bestFit = true;
   text.minFontSize = 22;
@@ -145,8 +175,9 @@ Button& answerButton(GameObject& round, int position, float y) {
 void buildExitDialog(GameObject& round, CanvasGame& game) {
   GameObject& dialog = round.addChild("DialogExit", false);
   dialog.transform().stretch();
+  game.dialogExit = &dialog;
   Image& backdrop = dialog.AddComponent<Image>();
-  backdrop.color = palette::kBackdrop;
+  backdrop.color = palette::kPauseBackdrop;
   backdrop.raycastTarget = true;
   GameObject& panel = scenekit::panel(dialog, "ImageBackground", centred(0, 0, 900, 620), Color::white(), "panel");
   Text& title = scenekit::translatedLabel(panel, "TextTitle", Place::at({0.5f, 1}, {0, -90}, {820, 110}), "exit_title",
@@ -180,9 +211,8 @@ void buildRound(GameObject& frame, GameControl& flow) {
   GameObject& round = group(frame, "CanvasGame");
   CanvasGame& game = round.AddComponent<CanvasGame>();
   game.gameControl = &flow;
-  game.velocityPoints = 18;  // canvas units per frame: the points reach the score in about a second
+  game.velocityPoints = 2.5f;  // canvas units per frame: the points rise for about a quarter second
   round.AddComponent<AudioSource>().clip = "cut";
-  AnswerKeys& keys = round.AddComponent<AnswerKeys>();
 
   Ref<CanvasGame> control(&game);
   Button& pause = iconButton(round, "ButtonPause", centred(-440, 870, 120, 120), "pause");
@@ -198,12 +228,20 @@ void buildRound(GameObject& frame, GameControl& flow) {
   game.textInfo = &info;
 
   GameObject& levelPanel = scenekit::panel(round, "PanelLevel", centred(-265, 755, 480, 100), palette::kPanelDark, "button");
-  scenekit::translatedLabel(levelPanel, "TextLevelCaption", Place{{0, 0}, {0.6f, 1}, {10, 0}, {0, 0}, {0.5f, 0.5f}}, "bomb",
-                            40, palette::kTextSoft, TextAnchor::MiddleRight);
-  Text& level = scenekit::label(levelPanel, "TextLevel", Place{{0.6f, 0}, {1, 1}, {0, 0}, {-20, 0}, {0.5f, 0.5f}}, "1", 54,
-                                palette::kText, TextAnchor::MiddleCenter);
+  Text& levelCaption = scenekit::translatedLabel(levelPanel, "TextLevelCaption",
+                                                 Place{{0, 0}, {0.52f, 1}, {10, 0}, {0, 0}, {0.5f, 0.5f}}, "bomb", 40,
+                                                 palette::kTextSoft, TextAnchor::MiddleRight);
+  levelCaption.bestFit = true;
+  levelCaption.minFontSize = 28;
+  Text& level = scenekit::label(levelPanel, "TextLevel", Place{{0.52f, 0}, {0.76f, 1}, {0, 0}, {0, 0}, {0.5f, 0.5f}}, "1",
+                                54, palette::kText, TextAnchor::MiddleCenter);
   level.bold = true;
   game.textLevel = &level;
+  // In a level round, how many bombs the level asks for, beside the bomb number.
+  Text& total = scenekit::label(levelPanel, "TextLevelTotal", Place{{0.76f, 0}, {1, 1}, {-10, 0}, {-20, 0}, {0.5f, 0.5f}},
+                                "", 40, palette::kTextSoft, TextAnchor::MiddleLeft);
+  total.wrap = false;
+  game.textLevelTotal = &total;
   GameObject& scorePanel = scenekit::panel(round, "PanelScore", centred(265, 755, 480, 100), palette::kPanelDark, "button");
   Text& scoreCaption =
       scenekit::translatedLabel(scorePanel, "TextScoreCaption", Place{{0, 0}, {0.5f, 1}, {10, 0}, {0, 0}, {0.5f, 0.5f}},
@@ -231,8 +269,14 @@ void buildRound(GameObject& frame, GameControl& flow) {
                          .GetComponent<Image>();
   GameObject& bombObject = scenekit::panel(wires, "Bomb", centred(-300, 183, 480, 446), Color::white(), "bomb");
   game.bomb = bombObject.GetComponent<Image>();
+  GameObject& charredObject =
+      scenekit::panel(wires, "BombCharred", centred(-300, 183, 480, 446), palette::kCharred, "bomb");
+  charredObject.SetActive(false);
+  CharredBomb& charred = wires.AddComponent<CharredBomb>();
+  charred.bomb = game.bomb;
+  charred.charred = charredObject.GetComponent<Image>();
   // The clock sits on the bomb's display but is not part of the bomb, so that it still
-  // reads 00:00:00 while the bomb goes off.
+  // reads 00:00:00 while the bomb goes off, and then on the charred bomb.
   Text& time = scenekit::label(wires, "TextTime", centred(-300, 166, 257, 86), "00:20:00", 50, palette::kAmber);
   time.bold = true;
   time.wrap = false;
@@ -268,7 +312,8 @@ void buildRound(GameObject& frame, GameControl& flow) {
     std::string position = std::to_string(i);
     button.onClick.AddListener([control, position] { control->validate(position); });
     *answers[i] = &button;
-    keys.answers[i] = &button;
+    // On the desktop the keys 1 to 4 cut the wires as a click on their buttons would.
+    button.gameObject().AddComponent<KeyShortcut>().key = std::to_string(i + 1);
   }
   game.imageShapeBlue.name = "shape_blue";
   game.imageShapeYellow.name = "shape_yellow";
@@ -298,7 +343,7 @@ void buildRound(GameObject& frame, GameControl& flow) {
     }
   }
 
-  Text& points = scenekit::label(round, "TextNewPoints", centred(0, 0, 240, 90), "", 72, palette::kAmber);
+  Text& points = scenekit::label(round, "TextNewPoints", centred(0, 0, 240, 80), "", 64, palette::kPointsOnCut);
   points.bold = true;
   points.gameObject().SetActive(false);
   game.textNewPoints = &points;
@@ -326,6 +371,9 @@ void buildMainScene(Scene& scene) {
   buildMainMenu(frame, flow);
   buildLevelSelection(frame, flow);
   buildRound(frame, flow);
+  GameObject& menu = *frame.FindChild("CanvasMainMenu");
+  buildMenuDialogs(canvas, menu);
+  buildMenuDropdown(menu);
 
   ButtonSounds& sounds = canvas.AddComponent<ButtonSounds>();
   for (int i = 0; i < 4; ++i) {

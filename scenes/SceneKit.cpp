@@ -5,6 +5,7 @@
 #include "platform/ui/Camera.h"
 #include "platform/ui/Canvas.h"
 #include "scenes/Palette.h"
+#include "toolkit/AspectUtility.h"
 
 using namespace engine;
 
@@ -38,6 +39,8 @@ GameObject& camera(Scene& scene, Color background) {
   GameObject& object = scene.createRoot("Main Camera");
   object.tag = "MainCamera";
   object.AddComponent<Camera>().backgroundColor = background;
+  // The game is laid out in portrait: other screens show it between bars.
+  object.AddComponent<AspectUtility>().colorFons = palette::kBars;
   return object;
 }
 

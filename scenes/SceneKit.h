@@ -33,7 +33,8 @@ void place(engine::GameObject& object, const Place& where);
 
 /// A root interface layer with a canvas spanning the screen.
 engine::GameObject& layer(engine::Scene& scene, const std::string& name, int sortingOrder = 0);
-/// The scene's main camera, clearing to `background`.
+/// The scene's main camera, clearing to `background`, keeping the portrait picture (9:16)
+/// between bars on screens of another shape.
 engine::GameObject& camera(engine::Scene& scene, engine::Color background);
 
 engine::GameObject& panel(engine::GameObject& parent, const std::string& name, const Place& where,

@@ -146,11 +146,12 @@ bool Application::isEditor() {
 
 std::string Application::systemLanguage() {
   if (!config().language.empty()) return config().language;
+  // The first of these that is set names the locale of messages, as the C library reads them.
   for (const char* variable : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
-    std::string code = languageOfLocale(std::getenv(variable));
-    if (!code.empty()) return code;
+    const char* locale = std::getenv(variable);
+    if (locale && *locale) return languageOfLocale(locale);
   }
-  return "en";
+  return "";
 }
 
 void Application::Quit() { quitFlag() = true; }

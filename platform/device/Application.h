@@ -50,7 +50,8 @@ class Application {
   static bool isEditor();
   static bool isHeadless() { return config().headless; }
 
-  /// Two-letter lower-case code of the device language ("ca", "nl", ...), "en" when unknown.
+  /// Two-letter lower-case code of the device language ("ca", "nl", ...); empty when the
+  /// device's language cannot be told (no locale, or the C or POSIX locale).
   static std::string systemLanguage();
 
   /// Asks the game loop to end after the current frame.

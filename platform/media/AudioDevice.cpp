@@ -43,6 +43,15 @@ bool AudioDevice::open() {
 
 bool AudioDevice::isOpen() { return deviceState() == DeviceState::Open; }
 
+void AudioDevice::setPaused(bool paused) {
+  if (deviceState() != DeviceState::Open) return;
+  if (paused) {
+    Mixer::Pause(-1);
+  } else {
+    Mixer::Resume(-1);
+  }
+}
+
 void AudioDevice::close() {
   if (deviceState() == DeviceState::Open) {
     Mixer::HaltChannel(-1);

@@ -12,6 +12,8 @@ class AudioDevice {
   /// Opens the device once; true when sound can be heard.
   static bool open();
   static bool isOpen();
+  /// Holds every sound where it stands (the application is paused), or lets them go on.
+  static void setPaused(bool paused);
   /// Closes the device; it may be opened again.
   static void close();
   /// For the end of the process: stops every sound at once and leaves the device open for

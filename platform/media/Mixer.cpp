@@ -20,6 +20,8 @@ struct Functions {
   decltype(&::Mix_FreeChunk) freeChunk = nullptr;
   decltype(&::Mix_PlayChannelTimed) playChannelTimed = nullptr;
   decltype(&::Mix_HaltChannel) haltChannel = nullptr;
+  decltype(&::Mix_Pause) pause = nullptr;
+  decltype(&::Mix_Resume) resume = nullptr;
   decltype(&::Mix_Playing) playing = nullptr;
   decltype(&::Mix_GetChunk) getChunk = nullptr;
 };
@@ -84,6 +86,8 @@ int Mixer::PlayChannel(int channel, Mix_Chunk* chunk, int loops) {
   return functions().playChannelTimed(channel, chunk, loops, -1);
 }
 int Mixer::HaltChannel(int channel) { return functions().haltChannel(channel); }
+void Mixer::Pause(int channel) { functions().pause(channel); }
+void Mixer::Resume(int channel) { functions().resume(channel); }
 int Mixer::Playing(int channel) { return functions().playing(channel); }
 Mix_Chunk* Mixer::GetChunk(int channel) { return functions().getChunk(channel); }
 

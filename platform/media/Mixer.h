@@ -27,6 +27,8 @@ class Mixer {
   static void FreeChunk(Mix_Chunk* chunk);
   static int PlayChannel(int channel, Mix_Chunk* chunk, int loops);
   static int HaltChannel(int channel);
+  static void Pause(int channel);
+  static void Resume(int channel);
   static int Playing(int channel);
   static Mix_Chunk* GetChunk(int channel);
 };

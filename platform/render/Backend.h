@@ -28,6 +28,11 @@ class Backend {
   virtual bool screenshot(const std::filesystem::path& file) = 0;
   /// What the last present did; a backend without a screen never draws.
   virtual Presented lastPresent() const { return {}; }
+  /// True while the system holds the application paused (its window hidden or minimised,
+  /// as a phone pauses an app sent to the background): no frames run meanwhile.
+  virtual bool isPaused() const { return false; }
+  /// While paused: waits a short while for a device event instead of running a frame.
+  virtual void waitWhilePaused() {}
 };
 
 }  // namespace engine

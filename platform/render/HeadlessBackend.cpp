@@ -5,6 +5,10 @@
 
 namespace engine {
 
+HeadlessBackend::HeadlessBackend() { Texture2D::setScreenReader([] { return Renderer::renderToPicture(); }); }
+
+HeadlessBackend::~HeadlessBackend() { Texture2D::setScreenReader(nullptr); }
+
 bool HeadlessBackend::resize(int width, int height) {
   if (width <= 0 || height <= 0) return false;
   Screen::setSize(width, height);

@@ -10,6 +10,12 @@ class HeadlessBackend : public Backend {
  public:
   static constexpr double kDefaultFrameSeconds = 1.0 / 60.0;
 
+  /// Lets the game read the screen's pixels (rendered offscreen when asked).
+  HeadlessBackend();
+  ~HeadlessBackend() override;
+  HeadlessBackend(const HeadlessBackend&) = delete;
+  HeadlessBackend& operator=(const HeadlessBackend&) = delete;
+
   void pollEvents() override {}
   void present() override {}
   double nextFrame() override { return frameSeconds_; }

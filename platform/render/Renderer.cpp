@@ -210,7 +210,7 @@ struct Renderer::Impl {
   SDL_Rect clipFor(const GameObject& object) const;
   void planImage(const Image& image, const Rect& world, Color tint, const SDL_Rect& clip);
   /// Where a picture is drawn in its image's rectangle (a preserved aspect centres it).
-  static Rect pictureArea(const Image& image, const Picture* info, const Rect& world);
+  static Rect fitted(const Image& image, float naturalWidth, float naturalHeight, const Rect& world);
   bool prefetch();
   /// True when a raster of the picture within a pixel of `width` x `height` is at hand.
   bool holds(const std::string& name, Picture& info, int width, int height);
@@ -399,12 +399,12 @@ SDL_Rect Renderer::Impl::clipFor(const GameObject& object) const {
   return clip;
 }
 
-Rect Renderer::Impl::pictureArea(const Image& image, const Picture* info, const Rect& world) {
-  if (!info || !image.preserveAspect) return world;
+Rect Renderer::Impl::fitted(const Image& image, float naturalWidth, float naturalHeight, const Rect& world) {
+  if (!image.preserveAspect || naturalWidth <= 0 || naturalHeight <= 0) return world;
   Rect area = world;
-  float scale = std::min(world.width / info->natural.width, world.height / info->natural.height);
-  area.width = info->natural.width * scale;
-  area.height = info->natural.height * scale;
+  float scale = std::min(world.width / naturalWidth, world.height / naturalHeight);
+  area.width = naturalWidth * scale;
+  area.height = naturalHeight * scale;
   area.x = world.x + (world.width - area.width) / 2;
   area.y = world.y + (world.height - area.height) / 2;
   return area;
@@ -425,7 +425,8 @@ bool Renderer::Impl::prefetch() {
     if (!info.usable || !info.vector) return;
     const Rect world = object.transform().worldRect();
     if (world.width <= 0 || world.height <= 0) return;
-    const SDL_Rect pixels = snapped(layout.toPixels(pictureArea(*image, &info, world)));
+    const Rect area = fitted(*image, info.natural.width, info.natural.height, world);
+    const SDL_Rect pixels = snapped(layout.toPixels(area));
     if (pixels.w <= 0 || pixels.h <= 0 || holds(image->sprite.name, info, pixels.w, pixels.h)) return;
     raster(image->sprite.name, info, pixels.w, pixels.h);
     made = true;
@@ -456,7 +457,7 @@ void Renderer::Impl::planImage(const Image& image, const Rect& world, Color tint
   if (tint.a <= 0 || world.width <= 0 || world.height <= 0) return;
   Picture* info = image.sprite.name.empty() ? nullptr : &picture(image.sprite.name);
   if (info && !info->usable) info = nullptr;
-  const Rect area = pictureArea(image, info, world);
+  const Rect area = info ? fitted(image, info->natural.width, info->natural.height, world) : world;
   const TextureCache::Entry* texture = info ? pictureTexture(image.sprite.name, *info, area) : nullptr;
   if (texture && !texture->texture) texture = nullptr;
   image.buildMesh(mesh, area);
@@ -653,17 +654,20 @@ void Renderer::forgetShown() { impl_->holdsShown = false; }
 
 bool Renderer::prefetch() { return impl_->prefetch(); }
 
-bool Renderer::renderToPng(const std::filesystem::path& file) {
+namespace {
+
+/// The current state drawn offscreen by the software renderer into a fresh RGBA surface.
+SurfacePtr renderOffscreen() {
   const int width = Screen::width(), height = Screen::height();
   SurfacePtr surface(SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32), SDL_FreeSurface);
   if (!surface) {
     Debug::LogError(std::string("Cannot make a picture for the screenshot: ") + SDL_GetError());
-    return false;
+    return surface;
   }
   SDL_Renderer* software = SDL_CreateSoftwareRenderer(surface.get());
   if (!software) {
     Debug::LogError(std::string("Cannot draw the screenshot: ") + SDL_GetError());
-    return false;
+    return SurfacePtr(nullptr, SDL_FreeSurface);
   }
   {
     Renderer renderer(software);
@@ -671,11 +675,31 @@ bool Renderer::renderToPng(const std::filesystem::path& file) {
     SDL_RenderFlush(software);
   }
   SDL_DestroyRenderer(software);
+  return surface;
+}
+
+}  // namespace
+
+bool Renderer::renderToPng(const std::filesystem::path& file) {
+  SurfacePtr surface = renderOffscreen();
+  if (!surface) return false;
   if (IMG_SavePNG(surface.get(), file.c_str()) != 0) {
     Debug::LogError("Cannot save the screenshot " + file.string() + ": " + IMG_GetError());
     return false;
   }
   return true;
+}
+
+std::optional<Texture2D> Renderer::renderToPicture() {
+  SurfacePtr surface = renderOffscreen();
+  if (!surface) return std::nullopt;
+  Texture2D picture(surface->w, surface->h);
+  if (SDL_ConvertPixels(surface->w, surface->h, surface->format->format, surface->pixels, surface->pitch,
+                        SDL_PIXELFORMAT_RGB24, picture.pixels().data(), surface->w * 3) != 0) {
+    Debug::LogError(std::string("Cannot read the drawn picture: ") + SDL_GetError());
+    return std::nullopt;
+  }
+  return picture;
 }
 
 }  // namespace engine

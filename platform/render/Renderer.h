@@ -4,7 +4,10 @@
 
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <vector>
+
+#include "platform/engine/Texture2D.h"
 
 struct SDL_Renderer;
 
@@ -41,6 +44,8 @@ class Renderer {
 
   /// Renders the current state offscreen at the screen's size into a PNG file.
   static bool renderToPng(const std::filesystem::path& file);
+  /// Renders the current state offscreen at the screen's size into a picture.
+  static std::optional<Texture2D> renderToPicture();
 
  private:
   struct Impl;

@@ -7,6 +7,7 @@
 #include <cctype>
 #include <chrono>
 #include <cmath>
+#include <fstream>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -19,6 +20,7 @@
 #include "platform/device/Screen.h"
 #include "platform/engine/CanvasSpace.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/Texture2D.h"
 #include "platform/engine/GameObject.h"
 #include "platform/media/Audio.h"
 #include "platform/media/AudioDevice.h"
@@ -112,6 +114,7 @@ struct WindowBackend::Impl {
   bool keepsPixels = false;
   bool drewLastFrame = false;
   Presented lastPresent;
+  bool paused = false;
   std::uint64_t drawnFrames = 0;
   std::chrono::steady_clock::time_point drawnAt;
 
@@ -124,8 +127,23 @@ struct WindowBackend::Impl {
   void setIcon();
   SDL_Renderer* chooseRenderer(std::optional<RendererChoice::Kind> forced);
   SDL_Renderer* makeRenderer(RendererChoice::Kind kind);
+  void setPaused(bool pause);
   void close();
 };
+
+void WindowBackend::Impl::setPaused(bool pause) {
+  if (pause == paused) return;
+  paused = pause;
+  AudioDevice::setPaused(pause);
+  if (pause) {
+    Debug::Log("The window is hidden: the game is paused");
+  } else {
+    // The time away is not game time: the next frame starts the count afresh.
+    frameStart = 0;
+    redrawNeeded = true;
+    Debug::Log("The window is back: the game goes on");
+  }
+}
 
 void WindowBackend::Impl::updateScreenSize() {
   int width = 0, height = 0;
@@ -181,6 +199,12 @@ void WindowBackend::Impl::handle(const SDL_Event& event) {
         updateScreenSize();
       }
       if (event.window.event == SDL_WINDOWEVENT_DISPLAY_CHANGED) updatePacing();
+      if (event.window.event == SDL_WINDOWEVENT_HIDDEN || event.window.event == SDL_WINDOWEVENT_MINIMIZED) {
+        setPaused(true);
+      } else if (event.window.event == SDL_WINDOWEVENT_SHOWN || event.window.event == SDL_WINDOWEVENT_RESTORED ||
+                 event.window.event == SDL_WINDOWEVENT_MAXIMIZED) {
+        setPaused(false);
+      }
       break;
     case SDL_RENDER_TARGETS_RESET:
     case SDL_RENDER_DEVICE_RESET:
@@ -346,12 +370,14 @@ WindowBackend::WindowBackend(int width, int height, bool fullscreen, std::option
   impl_->updatePacing();
   impl_->updateScreenSize();
   impl_->renderer = std::make_unique<Renderer>(impl_->sdlRenderer);
+  Texture2D::setScreenReader([this] { return readPicture(); });
   // Sounds stay silent until the device opens after the first frame has been shown.
   impl_->sound = std::make_unique<SoundPlayer>();
   impl_->sound->install();
 }
 
 WindowBackend::~WindowBackend() {
+  Texture2D::setScreenReader(nullptr);
   impl_->close();
   SDL_QuitSubSystem(kSubsystems);
 }
@@ -430,9 +456,9 @@ bool WindowBackend::resize(int width, int height) {
   return true;
 }
 
-bool WindowBackend::screenshot(const std::filesystem::path& file) {
+std::optional<Texture2D> WindowBackend::readPicture() {
   int width = 0, height = 0;
-  if (SDL_GetRendererOutputSize(impl_->sdlRenderer, &width, &height) != 0) return false;
+  if (SDL_GetRendererOutputSize(impl_->sdlRenderer, &width, &height) != 0) return std::nullopt;
   // Drawn aside, in a texture of its own, so that the window keeps the frame it shows.
   SDL_Texture* aside =
       SDL_CreateTexture(impl_->sdlRenderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, width, height);
@@ -442,22 +468,37 @@ bool WindowBackend::screenshot(const std::filesystem::path& file) {
   }
   if (!aside) impl_->redrawNeeded = true;  // drawn over the window's frame instead
   impl_->renderer->draw();
-  SurfacePtr surface(SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGB888), SDL_FreeSurface);
-  const bool read = surface && SDL_RenderReadPixels(impl_->sdlRenderer, nullptr, SDL_PIXELFORMAT_RGB888,
-                                                    surface->pixels, surface->pitch) == 0;
+  Texture2D picture(width, height);
+  const bool read =
+      SDL_RenderReadPixels(impl_->sdlRenderer, nullptr, SDL_PIXELFORMAT_RGB24, picture.pixels().data(), width * 3) == 0;
   if (aside) {
     SDL_SetRenderTarget(impl_->sdlRenderer, nullptr);
     SDL_DestroyTexture(aside);
   }
   if (!read) {
     Debug::LogError(std::string("Cannot read the window's picture: ") + SDL_GetError());
-    return false;
+    return std::nullopt;
   }
-  if (IMG_SavePNG(surface.get(), file.c_str()) != 0) {
-    Debug::LogError("Cannot save the screenshot " + file.string() + ": " + IMG_GetError());
+  return picture;
+}
+
+bool WindowBackend::screenshot(const std::filesystem::path& file) {
+  std::optional<Texture2D> picture = readPicture();
+  if (!picture) return false;
+  std::optional<std::string> png = picture->EncodeToPNG();
+  std::ofstream out(file, std::ios::binary | std::ios::trunc);
+  if (!png || !out.write(png->data(), static_cast<std::streamsize>(png->size())) || !out.flush()) {
+    Debug::LogError("Cannot save the screenshot " + file.string());
     return false;
   }
   return true;
+}
+
+bool WindowBackend::isPaused() const { return impl_->paused; }
+
+void WindowBackend::waitWhilePaused() {
+  constexpr int kWaitMilliseconds = 100;
+  SDL_WaitEventTimeout(nullptr, kWaitMilliseconds);
 }
 
 SDL_Window* WindowBackend::window() const { return impl_->window; }

@@ -4,6 +4,7 @@
 #include <memory>
 #include <optional>
 
+#include "platform/engine/Texture2D.h"
 #include "platform/render/Backend.h"
 #include "platform/render/RendererChoice.h"
 
@@ -40,6 +41,10 @@ class WindowBackend : public Backend {
   bool resize(int width, int height) override;
   bool screenshot(const std::filesystem::path& file) override;
   Presented lastPresent() const override;
+  /// Paused while the window is hidden or minimised; sounds are held meanwhile, and the
+  /// first frame after it comes back is an ordinary one, with no catch-up of the time away.
+  bool isPaused() const override;
+  void waitWhilePaused() override;
 
   /// The SDL window, for tools and tests.
   SDL_Window* window() const;
@@ -50,6 +55,9 @@ class WindowBackend : public Backend {
   std::uint64_t drawnFrames() const;
 
  private:
+  /// Draws the current state and reads the window's pixels back.
+  std::optional<Texture2D> readPicture();
+
   struct Impl;
   std::unique_ptr<Impl> impl_;
 };

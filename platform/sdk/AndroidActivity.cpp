@@ -18,6 +18,7 @@ AndroidActivity& AndroidActivity::current() {
 void AndroidActivity::startActivity(const Intent& intent) {
   std::vector<std::string> args{intent.action, intent.type, intent.data};
   for (const auto& [key, value] : intent.extras) args.push_back(key + "=" + value);
+  for (const auto& [key, value] : intent.uriExtras) args.push_back(key + "=" + value.text);
   Outbox::record("Android.startActivity", std::move(args));
 }
 

@@ -6,7 +6,9 @@
 namespace engine {
 
 /// The stand-in of the engine's current Android activity, reached only while the game runs
-/// (or is simulated) on Android. Starting an activity is recorded in the outbox.
+/// (or is simulated) on Android. Starting an activity is recorded in the outbox
+/// ("Android.startActivity": action, type, data, then every extra as "name=value") and does
+/// nothing else.
 class AndroidActivity {
  public:
   /// The current activity; throws when the game does not run on Android.

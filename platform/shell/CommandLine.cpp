@@ -44,6 +44,8 @@ CommandLine CommandLine::parse(const std::vector<std::string>& args) {
       line.fullscreen = true;
     } else if (arg == "--mute") {
       line.mute = true;
+    } else if (arg == "--verbose") {
+      line.verbose = true;
     } else if (arg == "--version") {
       line.version = true;
     } else if (arg == "--help" || arg == "-h") {
@@ -109,6 +111,8 @@ std::string CommandLine::usage() {
          "  --renderer KIND   draw with the software or the accelerated renderer\n"
          "                    (default: the one found faster on this display)\n"
          "  --frame-stats FILE  write each frame's timing to FILE, for measuring tools\n"
+         "  --verbose         copy the developer log (kept in krasp.log in the data\n"
+         "                    folder) to standard error\n"
          "  --version         print the version and exit\n"
          "  -h, --help        print this help and exit\n";
 }

@@ -12,13 +12,15 @@ namespace engine {
 
 /// The game's command line:
 /// krasp [--headless] [--drive] [--data-dir DIR] [--lang CODE] [--platform NAME] [--seed N]
-///       [--config FILE] [--window WxH] [--fullscreen] [--mute] [--renderer software|accelerated]
-///       [--frame-stats FILE] [--version] [--help]
+///       [--config FILE] [--window WxH] [--fullscreen] [--mute] [--verbose]
+///       [--renderer software|accelerated] [--frame-stats FILE] [--version] [--help]
 struct CommandLine {
   bool headless = false;
   bool drive = false;
   bool fullscreen = false;
   bool mute = false;
+  /// The developer log goes to standard error too, not only to its file.
+  bool verbose = false;
   bool version = false;
   bool help = false;
   std::filesystem::path dataDir;

@@ -1,6 +1,8 @@
 #include "platform/shell/Driver.h"
 
 #include <cxxabi.h>
+#include <signal.h>
+#include <time.h>
 
 #include <atomic>
 #include <condition_variable>
@@ -22,6 +24,7 @@
 #include "platform/base/Outbox.h"
 #include "platform/device/Application.h"
 #include "platform/device/KeyValueStore.h"
+#include "platform/engine/CanvasSpace.h"
 #include "platform/device/Screen.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
@@ -33,6 +36,7 @@
 #include "platform/shell/CommandLine.h"
 #include "platform/shell/FrameStats.h"
 #include "platform/shell/GameLoop.h"
+#include "platform/shell/GameServicesCommands.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Input.h"
@@ -112,9 +116,39 @@ void treeLines(GameObject& object, int depth, std::vector<std::string>& lines) {
   for (std::size_t i = 0; i < object.childCount(); ++i) treeLines(object.child(i), depth + 1, lines);
 }
 
+/// Writes a command's answer lines and flushes them. A reader that has gone away makes the
+/// write fail instead of ending the process: the pipe signal is held back in this thread
+/// while writing and taken off again, so nothing process-wide (which programs the game
+/// starts would inherit) changes.
+bool writeAnswer(std::ostream& out, const std::vector<std::string>& lines) {
+  sigset_t pipeSignal, before;
+  sigemptyset(&pipeSignal);
+  sigaddset(&pipeSignal, SIGPIPE);
+  pthread_sigmask(SIG_BLOCK, &pipeSignal, &before);
+  for (const auto& answer : lines) out << answer << '\n';
+  out.flush();
+  const bool written = out.good();
+  if (!written) {
+    const timespec now{0, 0};
+    while (sigtimedwait(&pipeSignal, nullptr, &now) == SIGPIPE) {
+    }
+  }
+  pthread_sigmask(SIG_SETMASK, &before, nullptr);
+  return written;
+}
+
+/// Logs why the game ends when the driver's reader has gone, and ends it.
+void endForClosedOutput() {
+  Debug::Log("The driver's output is closed: the game ends");
+  Application::Quit();
+}
+
 }  // namespace
 
-Driver::Driver(GameLoop& loop, HeadlessBackend* headless) : loop_(loop), headless_(headless) { addBuiltins(); }
+Driver::Driver(GameLoop& loop, HeadlessBackend* headless) : loop_(loop), headless_(headless) {
+  addBuiltins();
+  GameServicesCommands::addTo(*this);
+}
 
 void Driver::addCommand(const std::string& name, Command command) { commands_[name] = std::move(command); }
 
@@ -207,6 +241,19 @@ void Driver::addBuiltins() {
     };
   };
   addCommand("click", pointer(true));
+  addCommand("tap", [this, target, ok](const auto& args) {
+    // A press and release at the object's centre, as the mouse gives them: whatever is
+    // drawn on top there takes it.
+    GameObject* object = nullptr;
+    if (auto failed = target(args, object)) return *failed;
+    Rect area = object->transform().worldRect();
+    Vector2 pixel = CanvasSpace::canvasToScreen({area.x + area.width / 2, area.y + area.height / 2});
+    Input::queuePointerMove(pixel);
+    Input::queuePointerDown(pixel);
+    Input::queuePointerUp(pixel);
+    runFrames(1);
+    return ok();
+  });
   addCommand("press", pointer(false));
   addCommand("back", [this, ok](const auto& args) {
     if (!args.empty()) return Answer::error("bad argument: back takes nothing");
@@ -402,8 +449,10 @@ std::vector<std::string> Driver::execute(const std::string& line) {
 void Driver::run(std::istream& in, std::ostream& out) {
   std::string line;
   while (!Application::isQuitRequested() && std::getline(in, line)) {
-    for (const auto& answer : execute(line)) out << answer << '\n';
-    out.flush();
+    if (!writeAnswer(out, execute(line))) {
+      endForClosedOutput();
+      break;
+    }
   }
   Application::Quit();
 }
@@ -445,8 +494,10 @@ void Driver::runAlongside(std::istream& in, std::ostream& out) {
       ended = lines->ended && lines->queue.empty() && !next;
     }
     if (next) {
-      for (const auto& answer : execute(*next)) out << answer << '\n';
-      out.flush();
+      if (!writeAnswer(out, execute(*next))) {
+        endForClosedOutput();
+        break;
+      }
     } else if (ended) {
       break;
     } else {

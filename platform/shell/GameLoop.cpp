@@ -15,6 +15,10 @@ double GameLoop::runFrame() {
   const Clock::time_point polling = Clock::now();
   backend_.pollEvents();
   const Clock::time_point polled = Clock::now();
+  if (backend_.isPaused()) {
+    backend_.waitWhilePaused();
+    return 0;
+  }
   double seconds = backend_.nextFrame();
   const Clock::time_point start = Clock::now();
   Engine::frame(seconds);

@@ -10,7 +10,8 @@ class GameLoop {
  public:
   explicit GameLoop(Backend& backend) : backend_(backend) {}
 
-  /// One frame of the backend's frame duration; returns its duration in seconds.
+  /// One frame of the backend's frame duration; returns its duration in seconds. While the
+  /// backend is paused no frame runs: it waits a little for device events and returns 0.
   double runFrame();
   /// Frames until the game asks to quit.
   void run();

@@ -9,6 +9,7 @@
 #include "platform/engine/GameObject.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/KeyShortcut.h"
 #include "platform/ui/PointerDownHandler.h"
 #include "platform/ui/Raycaster.h"
 #include "platform/ui/ScrollRect.h"
@@ -39,6 +40,7 @@ struct InputState {
   Ref<ScrollRect> dragging;
   Vector2 pressPoint{};
   bool dragged = false;
+  std::function<bool(const std::string&)> keyTaker;
 };
 
 InputState& input() {
@@ -131,6 +133,23 @@ void tap(GameObject& target, bool click) {
   }
 }
 
+/// Presses, at their centres, the buttons whose shortcut is `key`, each only when the
+/// pointer's hit test at that point lands on the button itself.
+void pressShortcuts(const std::string& key) {
+  std::vector<Ref<GameObject>> bound;
+  Engine::forEachActiveComponent([&](Component& component) {
+    auto* shortcut = dynamic_cast<KeyShortcut*>(&component);
+    if (shortcut && shortcut->key == key) bound.emplace_back(&shortcut->gameObject());
+  });
+  for (const Ref<GameObject>& ref : bound) {
+    GameObject* object = ref.get();
+    if (!object || !object->activeInHierarchy()) continue;
+    Rect area = object->transform().worldRect();
+    Vector2 centre{area.x + area.width / 2, area.y + area.height / 2};
+    if (Raycaster::pointerTarget(centre) == object) tap(*object, true);
+  }
+}
+
 }  // namespace
 
 bool Input::backKeyDown() { return GetKeyDown("escape") || GetKeyDown("back"); }
@@ -155,7 +174,15 @@ void Input::dispatchQueuedEvents() {
       input().pointerPixel = event.pixel;
     }
     switch (event.kind) {
-      case Kind::KeyDown: input().down.insert(event.key); break;
+      case Kind::KeyDown: {
+        // A copy: the taker may remove itself while it runs.
+        auto taker = input().keyTaker;
+        if (!taker || !taker(event.key)) {
+          input().down.insert(event.key);
+          pressShortcuts(event.key);
+        }
+        break;
+      }
       case Kind::PointerDown: pointerDown(point); break;
       case Kind::PointerMove: pointerMove(point); break;
       case Kind::PointerUp: pointerUp(point); break;
@@ -169,6 +196,8 @@ void Input::dispatchQueuedEvents() {
     }
   }
 }
+
+void Input::setKeyTaker(std::function<bool(const std::string& key)> taker) { input().keyTaker = std::move(taker); }
 
 void Input::endFrame() { input().down.clear(); }
 void Input::reset() { input() = InputState{}; }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "platform/base/Math.h"
@@ -32,6 +33,11 @@ class Input {
   static void queueClick(GameObject& target);
   /// A press on `target` without a click.
   static void queuePress(GameObject& target);
+
+  /// While a screen of a service stands over the game (as another app would on a phone),
+  /// the keys go to it: `taker` is offered every key that goes down and keeps from the game
+  /// those it answers true for. Null gives the keys back to the game.
+  static void setKeyTaker(std::function<bool(const std::string& key)> taker);
 
   /// The engine's input step.
   static void dispatchQueuedEvents();

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -43,6 +44,42 @@ TEST_F(IdiomaTest, FirstStartTakesTheDeviceLanguageWithSpanishAsFallback) {
     Idioma::saveIdioma();
     EXPECT_TRUE(Idioma::isSavedIdioma()) << device;
     EXPECT_EQ(Idioma::getIdioma(), expected) << "device language " << device;
+  }
+}
+
+TEST_F(IdiomaTest, AnUndeterminedDeviceLanguageStartsInSpanish) {
+  struct Case {
+    const char* lcAll;
+    const char* lcMessages;
+    const char* lang;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {nullptr, nullptr, nullptr, "es"},          {nullptr, nullptr, "C", "es"},
+      {nullptr, nullptr, "POSIX", "es"},          {nullptr, nullptr, "C.UTF-8", "es"},
+      {nullptr, nullptr, "fr_FR.UTF-8", "fr"},    {"C", nullptr, "fr_FR.UTF-8", "es"},
+      {nullptr, "de_DE.UTF-8", "fr_FR", "de"},    {"", "", "ru_RU.UTF-8", "ru"},
+      {nullptr, nullptr, "en_GB.UTF-8", "en"},
+  };
+  auto config = Application::config();
+  config.language.clear();
+  Application::configure(config);
+  auto set = [](const char* name, const char* value) {
+    if (value) {
+      setenv(name, value, 1);
+    } else {
+      unsetenv(name);
+    }
+  };
+  for (const Case& c : cases) {
+    set("LC_ALL", c.lcAll);
+    set("LC_MESSAGES", c.lcMessages);
+    set("LANG", c.lang);
+    KeyValueStore::DeleteKey(Idioma::IDIOMA);
+    Idioma::saveIdioma();
+    EXPECT_EQ(Idioma::getIdioma(), c.expected) << "LC_ALL=" << (c.lcAll ? c.lcAll : "(unset)")
+                                               << " LC_MESSAGES=" << (c.lcMessages ? c.lcMessages : "(unset)")
+                                               << " LANG=" << (c.lang ? c.lang : "(unset)");
   }
 }
 

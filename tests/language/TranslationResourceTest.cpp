@@ -42,13 +42,18 @@ const std::vector<std::string> kTagsNamedByCode = {
     "share",  "rate_now",      "send_bug",       "my_apps",         "about",            "choose_language",
     "OK",     "download",      "no_thanks",      "later",           "close",            "new_free_game",
     "msg_publicitat", "compartir_punts", "nivel_completado", "level", "10_bombs", "correct",
-    "incorrect", "time", "no_coins2"};
+    "incorrect", "time", "no_coins2",
+    // The local game service's console (services/LocalGameService.cpp).
+    "ach_1_bomba", "ach_5_bombas", "ach_10_bombas", "ach_25_bombas", "ach_50_bombas", "ach_100_bombas",
+    "board_puntos_mximos", "board_10_puntos_mximos", "board_bombas_desactivadas", "leaderboards", "achievements",
+    "close", "unlocked", "locked", "no_scores", "best", "latest_scores"};
 
 const std::vector<std::string> kLanguages = {"en", "es", "ca", "fr", "de", "it", "pt",
                                              "nl", "hu", "ru", "ro", "pl", "th", "no"};
 
 const std::map<std::string, std::vector<std::string>> kPlaceholders = {
-    {"compartir_punts", {"#points", "#nbombs", "#appname"}}, {"msg_publicitat", {"#appname"}}};
+    {"compartir_punts", {"#points", "#nbombs", "#appname"}}, {"msg_publicitat", {"#appname"}},
+    {"best_score", {"#points"}}};
 
 const std::set<std::string> kSkippedFolders = {"tests", "bench", "content", "assets", "cmake"};
 

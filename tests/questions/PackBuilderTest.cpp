@@ -101,4 +101,118 @@ TEST_F(PackBuilderTest, BuildDumpAndDecryptAgree) {
   EXPECT_EQ(pack(settings() + " --passphrase short decrypt x").status, 1);
 }
 
+// A small core of three lines and the rows of a faithful translation of it.
+const std::string kCore = kHeader +
+                          "History\t1\tIn which year did the Berlin Wall fall?\t1989\t1979\t1985\t1991\t3\t1\n"
+                          "Science\t2\tHow fast is light, roughly?\t300,000 km/s\t30,000 km/s\t150,000 km/s\t"
+                          "3,000,000 km/s\t2\t1\n"
+                          "History\t3\tWho beat the Ottomans at Vienna in 1683?\tJohn III Sobieski\tSigismund III\t"
+                          "Louis XIV\tCasimir III\t3\t1\n";
+const std::string kLine2 = "Geschichte\t1\tIn welchem Jahr fiel die Berliner Mauer?\t1989\t1979\t1985\t1991\t3\t1\n";
+const std::string kLine3 = "Wissenschaft\t2\tWie schnell ist das Licht?\t300.000 km/s\t30 000 km/s\t150.000 km/s\t"
+                           "3.000.000 km/s\t2\t1\n";
+const std::string kLine4 = "Geschichte\t3\tWer schlug 1683 die Osmanen vor Wien?\tJohann III. Sobieski\tSigismund 3\t"
+                           "Ludwig XIV.\tKasimir III.\t3\t1\n";
+
+TEST_F(PackBuilderTest, NumbersAreReadTheWayTranslationsWriteThem) {
+  struct Case {
+    std::string text;
+    std::vector<std::string> numbers;
+  };
+  const std::vector<Case> cases = {
+      {"In which year did the Berlin Wall fall?", {}},
+      {"Between 1519 and 1522", {"1519", "1522"}},
+      {"300,000 km/s", {"300000"}},
+      {"300.000 km/s", {"300000"}},
+      {"300 000 km/s", {"300000"}},
+      {"300\xC2\xA0" "000 km/s", {"300000"}},
+      {"300\xE2\x80\xAF" "000 km/s", {"300000"}},
+      {"3.14", {"314"}},
+      {"3,14", {"314"}},
+      {"1, 1, 2, 3, 5, 8, …?", {"1", "1", "2", "3", "5", "8"}},
+      {"in 1969.", {"1969"}},
+      {"H2O", {"2"}},
+      {"Louis XIV and Napoleon III", {"14", "3"}},
+      {"Ludwig XIV. und Sigismund 3", {"14", "3"}},
+      {"II wojna światowa", {"2"}},
+      {"Malcolm X, vitamin C, written as X, Henry V", {}},
+      {"XIXE, IVY, VIXEN and MIX stay words", {}},
+      {"Людовик XIV", {"14"}},
+      {"พระเจ้าหลุยส์ที่ 14", {"14"}},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(QuestionPack::numbersIn(c.text), c.numbers) << c.text;
+  }
+}
+
+TEST_F(PackBuilderTest, ACoreRefusesASourceThatLeavesItsShapeAndNamesTheLine) {
+  const auto core = dataDir() / "en.tsv";
+  writeFile(core, kCore);
+  const std::string coreName = core.string();
+  struct Case {
+    std::string text;
+    std::string message;  // empty when the source must build
+  };
+  const std::string swappedLine2 = "Geschichte\t1\tIn welchem Jahr fiel die Berliner Mauer?\t1989\t1979\t1985\t1991\t3\t1\n";
+  const std::vector<Case> cases = {
+      {kHeader + kLine2 + kLine3 + kLine4, ""},
+      // A blank line is skipped; the line named is still the file's own.
+      {kHeader + kLine2 + "\n" + kLine3 + "Geschichte\t2\tWer?\tJohann III. Sobieski\tSigismund 3\tLudwig XIV.\t"
+                                        "Kasimir III.\t3\t1\n",
+       ":5: difficulty 2 where the core has 3 (" + coreName + ":4)"},
+      {kHeader + kLine3 + kLine2 + kLine4, ":2: difficulty 2 where the core has 1 (" + coreName + ":2)"},
+      {kHeader + "Geschichte\t1\tIn welchem Jahr fiel die Berliner Mauer?\t1989\t1979\t1985\t1991\t4\t1\n" + kLine3 +
+           kLine4,
+       ":2: topic 4 where the core has 3 (" + coreName + ":2): the rows must keep the core's order"},
+      {kHeader + kLine2 + kLine3, ":4: 2 questions where the core " + coreName + " has 3"},
+      {kHeader + kLine2 + kLine3 + kLine4 + swappedLine2, ":5: question 4 is beyond the 3 questions of the core " + coreName},
+      {kHeader + "Geschichte\t1\tIn welchem Jahr fiel die Mauer?\t1989\t1979\t1958\t1991\t3\t1\n" + kLine3 + kLine4,
+       ":2: numbers 1958 in column resposta2 where the core has 1985 (" + coreName + ":2)"},
+      {kHeader + kLine2 + "Wissenschaft\t2\tWie schnell ist das Licht?\t300.000 km/s\t30 000 km/s\t150.000 km/s\t"
+                          "3 Millionen km/s\t2\t1\n" + kLine4,
+       ":3: numbers 3 in column resposta3 where the core has 3000000 (" + coreName + ":3)"},
+      {kHeader + kLine2 + kLine3 + "Geschichte\t3\tWer schlug 1863 die Osmanen?\tJohann III. Sobieski\tSigismund 3\t"
+                                   "Ludwig XIV.\tKasimir III.\t3\t1\n",
+       ":4: numbers 1863 in column pregunta where the core has 1683 (" + coreName + ":4)"},
+      // The question may add a number in figures, but not drop one.
+      {kHeader + "Geschichte\t1\tIn welchem Jahr fiel die 1. Mauer?\t1989\t1979\t1985\t1991\t3\t1\n" + kLine3 + kLine4,
+       ""},
+      {kHeader + kLine2 + kLine3 + "Geschichte\t3\tWer schlug die Osmanen vor Wien?\tJohann III. Sobieski\t"
+                                   "Sigismund 3\tLudwig XIV.\tKasimir III.\t3\t1\n",
+       ":4: numbers none in column pregunta where the core has 1683 (" + coreName + ":4)"},
+      // A local row replaces the core question of its line: other numbers, same difficulty and topic.
+      {kHeader + kLine2 + kLine3 + "Geschichte\t3\tWann wurde Goethe geboren?\t1749\t1759\t1739\t1769\t3\t2\n", ""},
+      {kHeader + kLine2 + kLine3 + "Geschichte\t2\tWann wurde Goethe geboren?\t1749\t1759\t1739\t1769\t3\t2\n",
+       ":4: difficulty 2 where the core has 3 (" + coreName + ":4)"},
+      {kHeader + kLine2 + kLine3 + "Geschichte\t3\tWann wurde Goethe geboren?\t1749\t1759\t1739\t1769\t3\t7\n",
+       ":4: column mida must be 1 (core row) or 2 (local row), found 7"},
+  };
+  const auto out = dataDir() / "XX.zip";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    const auto file = source(c.text);
+    const auto result =
+        pack(settings() + " build --core '" + core.string() + "' '" + file.string() + "' '" + out.string() + "'");
+    if (c.message.empty()) {
+      EXPECT_EQ(result.status, 0) << result.output;
+      EXPECT_EQ(QuestionPack::readRows(out).size(), 3u);
+      std::filesystem::remove(out);
+      continue;
+    }
+    EXPECT_NE(result.status, 0);
+    EXPECT_EQ(result.output, file.string() + c.message + "\n");
+    EXPECT_FALSE(std::filesystem::exists(out)) << "no archive from a source that leaves the core";
+  }
+
+  // Without the option the same short source builds: the check is asked for, never implied.
+  const auto shortSource = source(kHeader + kLine2 + kLine3);
+  EXPECT_EQ(pack(settings() + " build '" + shortSource.string() + "' '" + out.string() + "'").status, 0);
+  // A bad core is reported as itself, and the option belongs to build only.
+  writeFile(core, kHeader + "History\t5\tQ\tA\tB\tC\tD\t3\t1\n");
+  const auto badCore = pack(settings() + " build --core '" + core.string() + "' '" + shortSource.string() + "' '" +
+                            (dataDir() / "YY.zip").string() + "'");
+  EXPECT_EQ(badCore.output.rfind(core.string() + ":2: difficulty must be 1, 2 or 3", 0), 0u) << badCore.output;
+  EXPECT_EQ(pack("--core '" + core.string() + "' dump '" + out.string() + "'").status, 2);
+}
+
 }  // namespace

@@ -51,6 +51,22 @@ TEST_F(ShippedPacksTest, EverySourceHasAPackThatDecryptsWhole) {
   }
 }
 
+TEST_F(ShippedPacksTest, TheEnglishCoreHasTheWeightsOfTheBank) {
+  const std::filesystem::path core = KRASP_SOURCE_DIR "/content/questions/en.tsv";
+  const auto rows = QuestionPack::readSource(core);
+  ASSERT_EQ(rows.size(), 600u);
+  int perDifficulty[4] = {0, 0, 0, 0};
+  for (const auto& row : rows) {
+    ++perDifficulty[row.dificultat];
+    EXPECT_EQ(row.mida, QuestionPack::kCoreRow) << row.pregunta << ": the core has no local rows";
+    EXPECT_GE(row.tematrivial, 1);
+    EXPECT_LE(row.tematrivial, 16);
+  }
+  EXPECT_EQ(perDifficulty[1], 250);
+  EXPECT_EQ(perDifficulty[2], 200);
+  EXPECT_EQ(perDifficulty[3], 150);
+}
+
 TEST_F(ShippedPacksTest, AHeadlessDrawInEveryLanguageStoresSevenFields) {
   Logs::isDebug = false;
   for (const auto& pack : shippedPacks()) {

@@ -59,13 +59,6 @@ class ContrastTest : public MainSceneTest, public ::testing::WithParamInterface<
     Screen::setSize(540, 960);
   }
 
-  ScreenPixels shoot(const std::string& name) {
-    auto file = dataDir() / (name + ".png");
-    EXPECT_TRUE(Renderer::renderToPng(file));
-    auto pixels = ScreenPixels::load(file);
-    EXPECT_TRUE(pixels.has_value());
-    return pixels ? *pixels : ScreenPixels{};
-  }
 
   /// Draws the screen without text for the background, then finds each label's glyphs by
   /// drawing it once in black and once in white: where those differ lie its glyphs (labels
@@ -154,8 +147,17 @@ class ContrastTest : public MainSceneTest, public ::testing::WithParamInterface<
 TEST_P(ContrastTest, EveryLabelStandsOutFromWhatIsBehindIt) {
   startGame();
   Idioma::changeLanguageStatic(GetParam());
-  frames(1);
+  play(2.5);  // the menu's buttons have slid in
   checkScreen("main menu");
+  click("ButtonMenu");
+  play(0.6);
+  checkScreen("drop-down menu");
+  click("ButtonAbout");
+  checkScreen("about dialog");
+  click("Canvas/Dialogs/DialogAbout/Body/ImageBackground/ButtonOK");
+  click("ButtonChangeLanguage");
+  checkScreen("language dialog");
+  click("ButtonClose");
 
   flow().setActiveCanvas(GameControl::CANVAS_SELECT_LEVEL);
   frames(1);
@@ -192,6 +194,9 @@ TEST_P(ContrastTest, EveryLabelStandsOutFromWhatIsBehindIt) {
   showFinish(GameControlPrefs::MODE_LEVELS, 7, 640, true);
   ASSERT_TRUE(active("TextResument"));
   checkScreen("finish screen of a completed level");
+  showFinish(GameControlPrefs::MODE_LEVELS, 7, 640, false);
+  ASSERT_TRUE(active("TextLevelFailed"));
+  checkScreen("finish screen of a failed level");
 
   std::ostringstream all;
   for (const auto& failure : failures_) all << "\n  " << failure;

@@ -3,6 +3,7 @@
 #include "core/GameControlPrefs.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Time.h"
+#include "platform/render/Renderer.h"
 #include "platform/shell/Driver.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Input.h"
@@ -106,5 +107,14 @@ void MainSceneTest::showFinish(int mode, int success, int score, bool lastDefuse
   GameControlPrefs::setScore(score);
   CanvasGame::estaDesactivada = lastDefused;
   Engine::start("FinishScene");
-  frames(2);
+  // The third frame brings the player's best on the board from the game service.
+  frames(3);
+}
+
+ScreenPixels MainSceneTest::shoot(const std::string& name) {
+  auto file = dataDir() / (name + ".png");
+  EXPECT_TRUE(Renderer::renderToPng(file));
+  auto pixels = ScreenPixels::load(file);
+  EXPECT_TRUE(pixels.has_value());
+  return pixels ? *pixels : ScreenPixels{};
 }

@@ -5,6 +5,7 @@
 #include "core/CanvasGame.h"
 #include "core/GameControl.h"
 #include "platform/engine/GameObject.h"
+#include "tests/support/ScreenPixels.h"
 #include "tests/support/TestEnvironment.h"
 
 /// A fixture that starts the real "MainScene" on the headless clock and plays it the way
@@ -40,4 +41,6 @@ class MainSceneTest : public KraspTest {
   /// Starts "FinishScene" for a stored run: its mode, bombs defused, score, and whether
   /// its last bomb was defused.
   void showFinish(int mode, int success, int score, bool lastDefused);
+  /// Draws the current state offscreen into NAME.png in the data folder and reads it back.
+  ScreenPixels shoot(const std::string& name);
 };

@@ -74,14 +74,15 @@ int ScreenPixels::countDark(SDL_Rect area, int threshold) const {
 }
 
 SDL_Rect ScreenPixels::darkBounds(SDL_Rect area, int threshold) const {
+  return boundsWhere(area, [threshold](SDL_Color c) { return c.r < threshold && c.g < threshold && c.b < threshold; });
+}
+
+SDL_Rect ScreenPixels::boundsWhere(SDL_Rect area, const std::function<bool(SDL_Color)>& wanted) const {
   SDL_Rect a = clipped(area);
   int x0 = width_, y0 = height_, x1 = -1, y1 = -1;
   for (int y = a.y; y < a.y + a.h; ++y) {
     for (int x = a.x; x < a.x + a.w; ++x) {
-      SDL_Color c = at(x, y);
-      if (c.r < threshold && c.g < threshold && c.b < threshold) {
-        x0 = std::min(x0, x), y0 = std::min(y0, y), x1 = std::max(x1, x), y1 = std::max(y1, y);
-      }
+      if (wanted(at(x, y))) x0 = std::min(x0, x), y0 = std::min(y0, y), x1 = std::max(x1, x), y1 = std::max(y1, y);
     }
   }
   if (x1 < 0) return {0, 0, 0, 0};

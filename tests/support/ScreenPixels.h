@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -26,6 +27,9 @@ class ScreenPixels {
   int countDark(SDL_Rect area, int threshold = 110) const;
   /// The smallest rectangle holding the dark pixels of `area`; zero size when there are none.
   SDL_Rect darkBounds(SDL_Rect area, int threshold = 110) const;
+  /// The smallest rectangle holding the pixels of `area` that `wanted` picks; zero size
+  /// when there are none.
+  SDL_Rect boundsWhere(SDL_Rect area, const std::function<bool(SDL_Color)>& wanted) const;
   /// Mean of (r + g + b) / 3 over `area`.
   double brightness(SDL_Rect area) const;
   /// True when `area` holds the same pixels here and in `other`.

@@ -21,6 +21,7 @@
 #include "platform/ui/Input.h"
 #include "platform/ui/Text.h"
 #include "tests/support/TestEnvironment.h"
+#include "toolkit/Utf8.h"
 
 using namespace engine;
 
@@ -154,25 +155,20 @@ TEST_F(ButtonDropdownTest, EveryButtonClosesTheMenuFirstThenActs) {
     const char* button;
     std::function<void()> check;
   };
+  // The links record their own call first, then what they open.
+  auto recorded = [](const std::string& action, const std::vector<std::string>& args) {
+    return [action, args] {
+      ASSERT_FALSE(Outbox::entries().empty());
+      EXPECT_EQ(Outbox::entries().front().action, action);
+      EXPECT_EQ(Outbox::entries().front().args, args);
+    };
+  };
+  const std::string shared = Utf8::replaceAll(Idioma::getText("compartir_punts"), "#appname", Application::productName());
   const Case cases[] = {
-      {"ButtonShare",
-       [] {
-         ASSERT_FALSE(Outbox::entries().empty());
-         EXPECT_EQ(Outbox::entries().back().action, "Util.share");
-       }},
-      {"ButtonRate",
-       [] {
-         ASSERT_FALSE(Outbox::entries().empty());
-         EXPECT_EQ(Outbox::entries().back().action, "Util.goToRateApp");
-         EXPECT_EQ(Outbox::entries().back().args, std::vector<std::string>{Application::identifier()});
-       }},
-      {"ButtonSendMail",
-       [] {
-         ASSERT_FALSE(Outbox::entries().empty());
-         EXPECT_EQ(Outbox::entries().back().action, "Util.SendEmail");
-         EXPECT_EQ(Outbox::entries().back().args, std::vector<std::string>{""});
-       }},
-      {"ButtonMyAPPs", [] { EXPECT_EQ(actions().back(), "Util.goToMyAPPs"); }},
+      {"ButtonShare", recorded("Util.share", {shared})},
+      {"ButtonRate", recorded("Util.goToRateApp", {Application::identifier()})},
+      {"ButtonSendMail", recorded("Util.SendEmail", {""})},
+      {"ButtonMyAPPs", recorded("Util.goToMyAPPs", {})},
       {"ButtonAbout", [] { EXPECT_TRUE(GameObject::Find("DialogAbout")->FindChild("Body")->activeSelf()); }},
       {"ButtonLanguage",
        [] { EXPECT_TRUE(GameObject::Find("DialogChangeLanguage")->FindChild("Body")->activeSelf()); }},
@@ -202,7 +198,8 @@ TEST_F(ButtonDropdownTest, ButtonsGetTheirLabelTagsAndAMissingOneIsSkipped) {
   dropdown_->MovePanel();
   Outbox::clear();
   click("ButtonSendMail");
-  EXPECT_EQ(actions(), std::vector<std::string>{"Util.SendEmail"}) << "the others still work";
+  ASSERT_FALSE(actions().empty());
+  EXPECT_EQ(actions().front(), "Util.SendEmail") << "the others still work";
   EXPECT_EQ(y(), 55);
 }
 

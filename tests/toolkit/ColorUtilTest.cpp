@@ -8,6 +8,7 @@
 #include "platform/engine/GameObject.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
+#include "tests/support/ColourChecks.h"
 #include "tests/support/TestEnvironment.h"
 
 using namespace engine;
@@ -15,13 +16,6 @@ using namespace engine;
 namespace {
 
 class ColorUtilTest : public KraspTest {};
-
-void expectColor(Color actual, Color expected, const std::string& what) {
-  EXPECT_FLOAT_EQ(actual.r, expected.r) << what;
-  EXPECT_FLOAT_EQ(actual.g, expected.g) << what;
-  EXPECT_FLOAT_EQ(actual.b, expected.b) << what;
-  EXPECT_FLOAT_EQ(actual.a, expected.a) << what;
-}
 
 TEST_F(ColorUtilTest, HexTextsReadWithOrWithoutPrefixesAndAlpha) {
   struct Case {

@@ -14,6 +14,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "scenes/DialogFrame.h"
+#include "tests/support/ColourChecks.h"
 #include "tests/support/TestEnvironment.h"
 #include "toolkit/DialogDefaultColors.h"
 
@@ -28,13 +29,6 @@ const Color kTexts{0.1f, 0.2f, 0.3f, 1};
 const Color kButtons{0.2f, 0.5f, 0.6f, 1};
 const Color kButtonTexts{1, 1, 0.9f, 1};
 const Color kOwn{0.7f, 0.1f, 0.1f, 1};
-
-void expectColor(Color actual, Color expected, const std::string& what) {
-  EXPECT_FLOAT_EQ(actual.r, expected.r) << what;
-  EXPECT_FLOAT_EQ(actual.g, expected.g) << what;
-  EXPECT_FLOAT_EQ(actual.b, expected.b) << what;
-  EXPECT_FLOAT_EQ(actual.a, expected.a) << what;
-}
 
 class DialogDefaultTest : public KraspTest {
  protected:

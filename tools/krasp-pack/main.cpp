@@ -1,6 +1,8 @@
 // krasp-pack: builds, dumps and checks the question packs.
 //
-//   krasp-pack build SOURCE.tsv OUT.zip   check a clear source and write its pack
+//   krasp-pack build SOURCE.tsv OUT.zip   check a clear source and write its pack; with
+//                                         --core CORE.tsv the source must also follow the
+//                                         core line by line (count, order, difficulty, numbers)
 //   krasp-pack dump FILE                  print every row of a pack (.zip) or database (.rar)
 //   krasp-pack decrypt TEXT               print one enciphered value in clear
 //
@@ -23,7 +25,7 @@
 namespace {
 
 constexpr const char* kUsage =
-    "usage: krasp-pack build SOURCE.tsv OUT.zip\n"
+    "usage: krasp-pack build [--core CORE.tsv] SOURCE.tsv OUT.zip\n"
     "       krasp-pack dump FILE.zip|FILE.rar\n"
     "       krasp-pack decrypt TEXT\n"
     "options: --settings FILE  --passphrase TEXT  --salt HEX\n";
@@ -34,6 +36,7 @@ struct Arguments {
   std::optional<std::string> settingsFile;
   std::optional<std::string> passphrase;
   std::optional<std::string> salt;
+  std::optional<std::string> core;
 };
 
 std::optional<Arguments> parse(int argc, char** argv) {
@@ -51,6 +54,8 @@ std::optional<Arguments> parse(int argc, char** argv) {
       if (!value(args.passphrase)) return std::nullopt;
     } else if (arg == "--salt") {
       if (!value(args.salt)) return std::nullopt;
+    } else if (arg == "--core") {
+      if (!value(args.core)) return std::nullopt;
     } else if (args.command.empty()) {
       args.command = arg;
     } else {
@@ -59,7 +64,7 @@ std::optional<Arguments> parse(int argc, char** argv) {
   }
   const std::size_t wanted = args.command == "build" ? 2 : 1;
   if ((args.command != "build" && args.command != "dump" && args.command != "decrypt") ||
-      args.operands.size() != wanted) {
+      args.operands.size() != wanted || (args.core && args.command != "build")) {
     return std::nullopt;
   }
   return args;
@@ -72,9 +77,9 @@ PackSettings settingsFor(const Arguments& args) {
   return PackSettings::make(args.passphrase.value_or(base.passphrase), args.salt.value_or(base.saltHex()));
 }
 
-int build(const std::string& source, const std::string& out) {
+int build(const std::string& source, const std::string& out, const std::optional<std::string>& core) {
   try {
-    QuestionPack::build(source, out);
+    QuestionPack::build(source, out, core ? std::optional<std::filesystem::path>(*core) : std::nullopt);
   } catch (...) {
     std::error_code ignored;
     std::filesystem::remove(out, ignored);
@@ -102,7 +107,7 @@ int main(int argc, char** argv) {
   }
   try {
     PackSettings::use(settingsFor(*args));
-    if (args->command == "build") return build(args->operands[0], args->operands[1]);
+    if (args->command == "build") return build(args->operands[0], args->operands[1], args->core);
     if (args->command == "dump") return dump(args->operands[0]);
     std::cout << StringUtil::DecryptUsernamePassword(args->operands[0]) << '\n';
     return 0;

@@ -28,6 +28,8 @@
 #include "platform/render/PictureLoader.h"
 #include "platform/render/RendererChoice.h"
 #include "platform/render/WindowBackend.h"
+#include "platform/shell/GameLoop.h"
+#include "platform/engine/Time.h"
 #include "platform/ui/BaseMeshEffect.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Camera.h"
@@ -41,6 +43,7 @@
 #include "tests/support/ScreenPixels.h"
 #include "tests/support/TestEnvironment.h"
 #include "tests/support/VirtualDisplay.h"
+#include "toolkit/AspectUtility.h"
 
 using namespace engine;
 
@@ -500,6 +503,40 @@ TEST_F(WindowBackendTest, FramesLastTheirRealDurationWithinSaneBounds) {
   }
 }
 
+TEST_F(WindowBackendTest, AHiddenWindowRunsNoFramesAndComesBackWithoutATimeJump) {
+  ASSERT_NO_FATAL_FAILURE(openOnX11());
+  startScene();
+  GameLoop loop(*backend_);
+  // The X server's own news of the window's first showing comes in the first frames.
+  auto openedAt = std::chrono::steady_clock::now();
+  while (secondsSince(openedAt) < 0.5) loop.runFrame();
+  ASSERT_FALSE(backend_->isPaused());
+  const std::int64_t frames = Time::frameCount();
+  const double gameTime = Time::time();
+
+  SDL_HideWindow(backend_->window());
+  auto hiddenAt = std::chrono::steady_clock::now();
+  while (secondsSince(hiddenAt) < 0.6) loop.runFrame();
+  EXPECT_TRUE(backend_->isPaused()) << "a hidden window pauses the application";
+  EXPECT_EQ(Time::frameCount(), frames) << "no frame ran while hidden";
+  EXPECT_EQ(Time::time(), gameTime) << "game time stood still";
+
+  SDL_ShowWindow(backend_->window());
+  auto shownAt = std::chrono::steady_clock::now();
+  while (backend_->isPaused() && secondsSince(shownAt) < 5) loop.runFrame();
+  ASSERT_FALSE(backend_->isPaused()) << "the window came back";
+  EXPECT_EQ(Time::frameCount(), frames + 1) << "the first frame back has run";
+  EXPECT_LE(Time::time() - gameTime, 1.0 / 30) << "an ordinary frame, not the time away";
+  auto logged = [](const std::string& line) {
+    for (const auto& entry : Debug::entries()) {
+      if (entry.text == line) return true;
+    }
+    return false;
+  };
+  EXPECT_TRUE(logged("The window is hidden: the game is paused"));
+  EXPECT_TRUE(logged("The window is back: the game goes on"));
+}
+
 TEST_F(WindowBackendTest, SoundIsOpenedAfterTheFirstFrameUnlessMuted) {
   struct Case {
     bool mute;
@@ -848,6 +885,69 @@ TEST_F(WindowBackendTest, ScreenshotsDrawTheCurrentStateWhenPresentSkips) {
   auto again = fresh();
   ASSERT_TRUE(again.has_value());
   EXPECT_TRUE(again->sameIn(*changed, wholeScreen())) << "after a skipped present too";
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(WindowBackendTest, ALandscapeWindowShowsThePortraitPictureWithBarsAndClicksLandOnWhatIsDrawn) {
+  ASSERT_NO_FATAL_FAILURE(openOnX11());
+  ASSERT_TRUE(backend_->resize(1280, 720));
+  EXPECT_EQ(Screen::width(), 1280);
+  EXPECT_EQ(Screen::deviceOrientation(), DeviceOrientation::LandscapeLeft) << "a wide window is held landscape";
+  SceneManager::registerScene("Landscape", [this](Scene& scene) {
+    GameObject& eye = scene.createRoot("Main Camera");
+    eye.tag = "MainCamera";
+    camera_ = &eye.AddComponent<Camera>();
+    camera_->backgroundColor = {1, 1, 1, 1};
+    AspectUtility& aspect = eye.AddComponent<AspectUtility>();
+    aspect.wantedAspectRatio = 9.0f / 16.0f;
+    aspect.colorFons = {0, 1, 0, 1};
+    GameObject& canvas = scene.createRoot("Canvas");
+    canvas.AddComponent<Canvas>();
+    canvas.transform().stretch();
+    GameObject& picture = canvas.addChild("Picture");
+    picture.transform().stretch();
+    picture.AddComponent<Image>().color = {1, 0, 0, 1};
+    GameObject& button = placeAt(canvas, "Button", {600, 300, 300, 200});
+    button.AddComponent<Image>().color = {0, 0, 1, 1};
+    button_ = &button.AddComponent<Button>();
+    button_->onClick.AddListener([this] { ++clicks_; });
+  });
+  Engine::start("Landscape");
+  ASSERT_TRUE(settle());
+  auto shot = fresh();
+  ASSERT_TRUE(shot.has_value());
+  ASSERT_EQ(shot->width(), 1280);
+
+  // 720 pixels high at 9:16 is 405 wide, centred: columns 437 to 842.
+  int left = -1, right = -1;
+  for (int x = 0; x < shot->width(); ++x) {
+    SDL_Color c = shot->at(x, 360);
+    bool bar = c.g > 200 && c.r < 50 && c.b < 50;
+    if (!bar && left < 0) left = x;
+    if (!bar) right = x;
+  }
+  EXPECT_NEAR(left, 437, 1) << "bar on the left";
+  EXPECT_NEAR(right, 842, 1) << "bar on the right";
+  for (int y : {2, 360, 717}) {
+    SDL_Color barLeft = shot->at(200, y), barRight = shot->at(1100, y), inside = shot->at(640, y);
+    EXPECT_GT(barLeft.g, 200) << "left bar at row " << y;
+    EXPECT_GT(barRight.g, 200) << "right bar at row " << y;
+    EXPECT_GT(inside.r, 200) << "the portrait picture at row " << y;
+    EXPECT_LT(inside.g, 50) << "the portrait picture at row " << y;
+  }
+
+  // The button's centre as drawn, found in the picture: a click there clicks it.
+  SDL_Rect drawn = shot->boundsWhere(wholeScreen(), [](SDL_Color c) { return c.b > 200 && c.r < 50 && c.g < 50; });
+  ASSERT_GT(drawn.w, 0) << "the button is drawn";
+  const SDL_Point centre{drawn.x + drawn.w / 2, drawn.y + drawn.h / 2};
+  pushMouseButton(SDL_MOUSEBUTTONDOWN, centre);
+  frame();
+  pushMouseButton(SDL_MOUSEBUTTONUP, centre);
+  frame();
+  EXPECT_EQ(clicks_, 1) << "a click on the drawn centre (" << centre.x << ", " << centre.y << ")";
 }
 
 }  // namespace

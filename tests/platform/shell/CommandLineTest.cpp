@@ -10,8 +10,8 @@ namespace {
 TEST(CommandLineTest, ReadsEveryOption) {
   auto line = CommandLine::parse({"--headless", "--drive", "--data-dir", "/tmp/k", "--lang", "ca", "--platform",
                                   "osx-editor", "--seed", "42", "--window", "1080x1920", "--fullscreen", "--mute",
-                                  "--config", "/tmp/k/local.conf", "--renderer", "accelerated", "--frame-stats",
-                                  "/tmp/k/stats.tsv"});
+                                  "--config", "/tmp/k/local.conf", "--verbose", "--renderer", "accelerated",
+                                  "--frame-stats", "/tmp/k/stats.tsv"});
   ASSERT_FALSE(line.error) << *line.error;
   EXPECT_TRUE(line.headless);
   EXPECT_TRUE(line.drive);
@@ -23,6 +23,7 @@ TEST(CommandLineTest, ReadsEveryOption) {
   EXPECT_EQ(line.windowHeight, 1920);
   EXPECT_TRUE(line.fullscreen);
   EXPECT_TRUE(line.mute);
+  EXPECT_TRUE(line.verbose);
   EXPECT_EQ(line.configFile, std::filesystem::path("/tmp/k/local.conf"));
   EXPECT_EQ(line.renderer, engine::RendererChoice::Kind::Accelerated);
   EXPECT_EQ(line.frameStats, "/tmp/k/stats.tsv");
@@ -42,6 +43,7 @@ TEST(CommandLineTest, DefaultsToAPortraitWindowOnTheDesktop) {
   EXPECT_FALSE(line.seed);
   EXPECT_FALSE(line.renderer) << "the renderer decided for the display";
   EXPECT_TRUE(line.frameStats.empty());
+  EXPECT_FALSE(line.verbose) << "the developer log stays off the terminal";
 }
 
 TEST(CommandLineTest, RejectsBadArguments) {

@@ -14,6 +14,7 @@
 #include "platform/engine/Time.h"
 #include "platform/render/HeadlessBackend.h"
 #include "platform/shell/GameLoop.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/Input.h"
 #include "scenes/SceneKit.h"
 #include "tests/support/TestEnvironment.h"
@@ -176,6 +177,18 @@ TEST_F(DriverTest, InputCommandsRunAFrameThatSeesTheKey) {
   std::string out = run("back\nkey 1\nframes 3\n");
   EXPECT_EQ(out, "ok\nok\nok\n");
   EXPECT_EQ(watcher_->seen, "back 1 ") << "each key is down in exactly one frame";
+}
+
+TEST_F(DriverTest, TapPressesWhatIsOnTopAtTheCentreAsTheMouseDoes) {
+  EXPECT_EQ(run("tap ButtonGo\ntext TextCount\n"), "ok\n1\n");
+  GameObject* canvas = Driver::resolve("Canvas");
+  ASSERT_NE(canvas, nullptr);
+  GameObject& cover = canvas->addChild("Cover");
+  scenekit::place(cover, Place::fill());
+  cover.AddComponent<Image>().raycastTarget = true;
+  Application::configure(Application::config());  // the first script's end asked to quit
+  EXPECT_EQ(run("tap ButtonGo\ntext TextCount\nclick ButtonGo\ntext TextCount\n"), "ok\n1\nok\n2\n")
+      << "the cover takes the tap; click reaches the button itself";
 }
 
 TEST_F(DriverTest, WaitEndsEvenWhenTimeIsFrozenAndDtSetsTheFrameDuration) {

@@ -90,19 +90,11 @@ TEST_F(ViewportInputTest, AClickOnAButtonsDrawnCentreClicksIt) {
   auto shot = ScreenPixels::load(file);
   ASSERT_TRUE(shot.has_value());
   // Where the red button was drawn, found in the picture itself.
-  int left = shot->width(), right = -1, top = shot->height(), bottom = -1;
-  for (int y = 0; y < shot->height(); ++y) {
-    for (int x = 0; x < shot->width(); ++x) {
-      SDL_Color c = shot->at(x, y);
-      if (c.r > 200 && c.g < 50 && c.b < 50) {
-        left = std::min(left, x), right = std::max(right, x);
-        top = std::min(top, y), bottom = std::max(bottom, y);
-      }
-    }
-  }
-  ASSERT_GE(right, left) << "the button is not drawn";
-  EXPECT_GT(left, 480) << "drawn inside the viewport";
-  Vector2 centre{(left + right) / 2.0f, (top + bottom) / 2.0f};
+  SDL_Rect drawn = shot->boundsWhere({0, 0, shot->width(), shot->height()},
+                                     [](SDL_Color c) { return c.r > 200 && c.g < 50 && c.b < 50; });
+  ASSERT_GT(drawn.w, 0) << "the button is not drawn";
+  EXPECT_GT(drawn.x, 480) << "drawn inside the viewport";
+  Vector2 centre{drawn.x + drawn.w / 2.0f, drawn.y + drawn.h / 2.0f};
   tap(centre);
   EXPECT_EQ(clicks_, 1);
   // The same spot measured over the whole screen would lie far beside it.
