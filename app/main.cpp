@@ -10,6 +10,7 @@
 #include "platform/base/Debug.h"
 #include "platform/device/Application.h"
 #include "platform/device/Screen.h"
+#include "platform/device/WallClock.h"
 #include "platform/engine/Engine.h"
 #include "platform/media/AudioDevice.h"
 #include "platform/render/HeadlessBackend.h"
@@ -42,6 +43,7 @@ int main(int argc, char** argv) {
   }
 
   Application::configure(line.toConfig());
+  if (line.now) WallClock::set(*line.now);
   // The developer log is the developer's, not the player's: it goes to a small file in the
   // data folder, and to the terminal only when asked for.
   Debug::setEcho(line.verbose);

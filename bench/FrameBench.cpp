@@ -9,9 +9,11 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 
+#include "core/Configuration.h"
 #include "platform/base/Debug.h"
 #include "platform/device/Application.h"
 #include "platform/device/KeyValueStore.h"
@@ -44,6 +46,9 @@ class IdleMenu {
     engine::Debug::setEcho(false);
     Logs::isDebug = false;
     engine::Screen::setSize(width, height);
+    // The menu's publisher dialogs fetch from the configured service: none here.
+    std::ofstream(root_ / "offline.conf") << "notification_url =\nimage_url =\nmore_games_url =\n";
+    Configuration::load(root_ / "offline.conf");
     static const bool registered = (registerScenes(), true);
     (void)registered;
     engine::Engine::start("MainScene");

@@ -7,6 +7,7 @@
 #include "platform/base/Debug.h"
 #include "platform/device/PackageFile.h"
 #include "platform/device/SettingsFile.h"
+#include "promotion/DialogNotification.h"
 #include "services/GPSID.h"
 #include "services/LocalGameService.h"
 
@@ -51,6 +52,7 @@ void Configuration::load(const std::optional<std::filesystem::path>& overlay) {
   GPSID::configure();
   IphoneId::configure();
   LocalGameService::configure();
+  DialogNotification::configure();
 }
 
 const std::string& Configuration::get(const std::string& key) {

@@ -22,10 +22,13 @@
 #include "platform/ui/FrameFitter.h"
 #include "platform/ui/KeyShortcut.h"
 #include "platform/ui/ScrollRect.h"
+#include "promotion/ReadMoreGames.h"
+#include "scenes/DialogFrame.h"
 #include "scenes/GameServicesContent.h"
 #include "scenes/MenuDialogs.h"
 #include "scenes/MenuDropdown.h"
 #include "scenes/Palette.h"
+#include "scenes/PromotionDialogs.h"
 #include "scenes/SceneKit.h"
 #include "toolkit/appear.h"
 
@@ -374,6 +377,14 @@ void buildMainScene(Scene& scene) {
   GameObject& menu = *frame.FindChild("CanvasMainMenu");
   buildMenuDialogs(canvas, menu);
   buildMenuDropdown(menu);
+  // The publisher's messages belong to the menu group, drawn over all of it: they hide with
+  // it when a run starts straight away. The notification decides at its creation and the
+  // rate-us prompt before its first frame, so the two never show on one start; the
+  // more-games list only goes to the debug log.
+  menu.AddComponent<ReadMoreGames>();
+  GameObject& publisher = scenekit::dialogHolder(menu, "PublisherDialogs");
+  scenekit::notificationDialog(publisher);
+  scenekit::rateUsDialog(publisher);
 
   ButtonSounds& sounds = canvas.AddComponent<ButtonSounds>();
   for (int i = 0; i < 4; ++i) {

@@ -38,6 +38,12 @@ InputStage& inputStage() {
   return stage;
 }
 
+/// The web transfers' poll, installed by the network room; it outlives engine restarts.
+void (*&transferStage())() {
+  static void (*poll)() = nullptr;
+  return poll;
+}
+
 /// Fixed steps one frame may run at most, whatever the time scale.
 constexpr int kMaxFixedStepsPerFrame = 250;
 
@@ -87,6 +93,7 @@ void Engine::frame(double unscaledSeconds) {
     Component* component = ref.get();
     if (component && component->started_ && component->isActiveAndEnabled()) component->Update();
   }
+  if (transferStage()) transferStage()();
   SequenceScheduler::resumeDue();
   endOfFrame();
   if (inputStage().endFrame) inputStage().endFrame();
@@ -101,6 +108,8 @@ void Engine::runLaterQueue() {
 }
 
 void Engine::setInputStage(void (*deliver)(), void (*endFrame)()) { inputStage() = {deliver, endFrame}; }
+
+void Engine::setTransferStage(void (*poll)()) { transferStage() = poll; }
 
 void Engine::runStarts() {
   auto& queue = state().startQueue;

@@ -9,9 +9,10 @@ class Component;
 class GameObject;
 
 /// The frame loop and the engine's order of calls. One frame runs: input, fixed steps
-/// (0.02 s of game time each, as many as the frame advanced game time), every-frame steps, timed
-/// sequences, end-of-frame work (deferred destroys, a requested scene load). Drawing is the
-/// backend's, after the frame; it never changes game state.
+/// (0.02 s of game time each, as many as the frame advanced game time), every-frame steps,
+/// the web transfers' poll, timed sequences, end-of-frame work (deferred destroys, a
+/// requested scene load). Drawing is the backend's, after the frame; it never changes game
+/// state.
 class Engine {
  public:
   /// Loads the first scene now: the creation and becoming-active steps run at once; the
@@ -33,6 +34,11 @@ class Engine {
   /// before the fixed steps, `endFrame` last. The interface room's input installs itself
   /// when the first event is queued, so the engine core needs nothing above it.
   static void setInputStage(void (*deliver)(), void (*endFrame)());
+  /// Hooks the web transfers into every frame: `poll` runs once a frame, after the
+  /// every-frame steps and before the timed sequences resume, so that a sequence awaiting a
+  /// transfer resumes in the frame that completed it. The network room installs it when its
+  /// first transfer starts.
+  static void setTransferStage(void (*poll)());
 
   /// Visits the root objects of the loaded scenes (the active scene first).
   static void forEachLoadedRoot(const std::function<void(GameObject&)>& visit);

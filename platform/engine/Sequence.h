@@ -2,6 +2,7 @@
 
 #include <coroutine>
 #include <cstdint>
+#include <functional>
 #include <utility>
 
 namespace engine {
@@ -15,6 +16,7 @@ class Sequence {
   struct promise_type {
     double wakeTime = 0;          ///< game time at which the wait is over
     std::int64_t waitFrame = 0;   ///< the frame in which the wait began; resumes in a later one
+    std::function<bool()> until;  ///< set: the wait is over once this holds, whatever the time
 
     Sequence get_return_object() { return Sequence(Handle::from_promise(*this)); }
     std::suspend_always initial_suspend() noexcept { return {}; }
@@ -52,6 +54,15 @@ struct WaitForSeconds {
   double seconds;
   bool await_ready() const noexcept { return false; }
   void await_suspend(Sequence::Handle handle) const noexcept;
+  void await_resume() const noexcept {}
+};
+
+/// Awaitable: resume on the first frame, after the one in which the wait began, at which
+/// `ready()` holds (asked once a frame, on the main thread). Web transfers are awaited so.
+struct WaitUntil {
+  std::function<bool()> ready;
+  bool await_ready() const noexcept { return false; }
+  void await_suspend(Sequence::Handle handle) const;
   void await_resume() const noexcept {}
 };
 

@@ -32,7 +32,8 @@ State& state() {
 
 bool isDue(const Entry& entry) {
   const auto& promise = entry.handle.promise();
-  return Time::frameCount() > promise.waitFrame && Time::time() + 1e-6 >= promise.wakeTime;
+  if (Time::frameCount() <= promise.waitFrame) return false;
+  return promise.until ? promise.until() : Time::time() + 1e-6 >= promise.wakeTime;
 }
 
 /// Resumes one entry; true when it is over (returned or stopped meanwhile).
@@ -60,6 +61,12 @@ void Sequence::promise_type::unhandled_exception() noexcept {
 void WaitForSeconds::await_suspend(Sequence::Handle handle) const noexcept {
   handle.promise().wakeTime = Time::time() + seconds;
   handle.promise().waitFrame = Time::frameCount();
+  handle.promise().until = nullptr;
+}
+
+void WaitUntil::await_suspend(Sequence::Handle handle) const {
+  handle.promise().waitFrame = Time::frameCount();
+  handle.promise().until = ready ? ready : [] { return true; };
 }
 
 SequenceId SequenceScheduler::start(Component& owner, Sequence sequence) {

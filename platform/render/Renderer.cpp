@@ -222,6 +222,8 @@ struct Renderer::Impl {
   const TextureCache::Entry* raster(const std::string& name, Picture& info, int width, int height);
   Picture& picture(const std::string& name);
   void planText(const Text& text, const Rect& world, const SDL_FRect& rect, const SDL_Rect& clip);
+  /// The texture of a picture made at run time, kept until its pixels change.
+  const TextureCache::Entry* spriteTexture(const Texture2D& texture);
   const TextureCache::Entry* textTexture(const std::string& text, bool bold, int size, int wrapWidth, int align);
   SurfacePtr renderText(const std::string& text, bool bold, int size, int wrapWidth, int align);
   void setClip(const SDL_Rect& clip);
@@ -420,7 +422,7 @@ bool Renderer::Impl::prefetch() {
     for (std::size_t i = 0; i < object.childCount() && !made; ++i) visit(object.child(i));
     if (made) return;
     const Image* image = object.GetComponent<Image>();
-    if (!image || image->sprite.name.empty()) return;
+    if (!image || image->sprite.name.empty() || image->sprite.texture) return;
     Picture& info = picture(image->sprite.name);
     if (!info.usable || !info.vector) return;
     const Rect world = object.transform().worldRect();
@@ -455,10 +457,33 @@ bool Renderer::Impl::holds(const std::string& name, Picture& info, int width, in
 
 void Renderer::Impl::planImage(const Image& image, const Rect& world, Color tint, const SDL_Rect& clip) {
   if (tint.a <= 0 || world.width <= 0 || world.height <= 0) return;
-  Picture* info = image.sprite.name.empty() ? nullptr : &picture(image.sprite.name);
-  if (info && !info->usable) info = nullptr;
-  const Rect area = info ? fitted(image, info->natural.width, info->natural.height, world) : world;
-  const TextureCache::Entry* texture = info ? pictureTexture(image.sprite.name, *info, area) : nullptr;
+  const Sprite& sprite = image.sprite;
+  // A texture made at run time shows the sprite's rectangle of it; otherwise the picture of
+  // the assets named by the sprite, whole.
+  const Texture2D* made = sprite.texture.get();
+  Rect part{0, 0, 1, 1};  // the sprite's rectangle as a part of its texture (0..1, origin lower left)
+  float naturalWidth = 0, naturalHeight = 0;
+  Picture* info = nullptr;
+  if (made) {
+    const float width = static_cast<float>(made->width()), height = static_cast<float>(made->height());
+    const float left = std::clamp(sprite.rect.x, 0.0f, width), bottom = std::clamp(sprite.rect.y, 0.0f, height);
+    const float right = std::clamp(sprite.rect.x + sprite.rect.width, left, width);
+    const float top = std::clamp(sprite.rect.y + sprite.rect.height, bottom, height);
+    part = {left / width, bottom / height, (right - left) / width, (top - bottom) / height};
+    naturalWidth = right - left;
+    naturalHeight = top - bottom;
+    if (naturalWidth <= 0 || naturalHeight <= 0) made = nullptr;
+  } else if (!sprite.name.empty()) {
+    info = &picture(sprite.name);
+    if (!info->usable) info = nullptr;
+    if (info) {
+      naturalWidth = info->natural.width;
+      naturalHeight = info->natural.height;
+    }
+  }
+  const Rect area = (info || made) ? fitted(image, naturalWidth, naturalHeight, world) : world;
+  const TextureCache::Entry* texture =
+      made ? spriteTexture(*made) : info ? pictureTexture(sprite.name, *info, area) : nullptr;
   if (texture && !texture->texture) texture = nullptr;
   image.buildMesh(mesh, area);
   if (mesh.currentIndexCount() == 0) return;
@@ -480,7 +505,8 @@ void Renderer::Impl::planImage(const Image& image, const Rect& world, Color tint
                   std::round(layout.top + (layout.canvasHeight - v.position.y) * layout.scale)};
     SDL_Color color{channel(v.color.r / 255.0f * tint.r), channel(v.color.g / 255.0f * tint.g),
                     channel(v.color.b / 255.0f * tint.b), channel(v.color.a / 255.0f * tint.a)};
-    next.vertices.push_back({at, color, {v.uv0.x, 1 - v.uv0.y}});
+    const float u = part.x + v.uv0.x * part.width, w = part.y + v.uv0.y * part.height;
+    next.vertices.push_back({at, color, {u, 1 - w}});
     seen = seen || color.a > 0;
     left = std::min(left, at.x), right = std::max(right, at.x);
     top = std::min(top, at.y), bottom = std::max(bottom, at.y);
@@ -534,6 +560,26 @@ bool Renderer::Impl::drawnPixelForPixel(const Step& step, const TextureCache::En
     if (v[i].position.y == bottom) v[i].position.y = top + height;
   }
   return true;
+}
+
+const TextureCache::Entry* Renderer::Impl::spriteTexture(const Texture2D& texture) {
+  key.assign("texture:").append(std::to_string(texture.id())).append(":").append(std::to_string(texture.revision()));
+  const TextureCache::Entry* entry = textures.find(key);
+  if (!entry) {
+    const auto& pixels = texture.pixels();
+    const bool opaque = texture.format() == Texture2D::Format::RGB24;
+    SurfacePtr surface(SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(pixels.data()), texture.width(),
+                                                          texture.height(), texture.bytesPerPixel() * 8,
+                                                          texture.width() * texture.bytesPerPixel(),
+                                                          opaque ? SDL_PIXELFORMAT_RGB24 : SDL_PIXELFORMAT_RGBA32),
+                       SDL_FreeSurface);
+    entry = textures.insert(key, surface.get());
+  }
+  if (entry->texture) {
+    SDL_SetTextureScaleMode(entry->texture, texture.filterMode == Texture2D::FilterMode::Point ? SDL_ScaleModeNearest
+                                                                                               : SDL_ScaleModeLinear);
+  }
+  return entry;
 }
 
 Renderer::Impl::Picture& Renderer::Impl::picture(const std::string& name) {

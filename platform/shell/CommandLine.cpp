@@ -75,6 +75,11 @@ CommandLine CommandLine::parse(const std::vector<std::string>& args) {
       }
     } else if (arg == "--config") {
       if (value(text)) line.configFile = text;
+    } else if (arg == "--now") {
+      if (value(text)) {
+        line.now = WallClock::parse(text);
+        if (!line.now) line.error = "--now takes a UTC time such as 2027-01-01T00:00:00Z";
+      }
     } else if (arg == "--window") {
       if (value(text) && !parseSize(text, line.windowWidth, line.windowHeight)) {
         line.error = "--window takes a size such as 540x960";
@@ -105,6 +110,8 @@ std::string CommandLine::usage() {
          "                    windows-editor or linux\n"
          "  --seed N          fix the random generators\n"
          "  --config FILE     lay the settings of FILE over the packaged configuration\n"
+         "  --now TIME        start the wall clock at TIME (UTC, 2027-01-01T00:00:00Z);\n"
+         "                    it runs on from there\n"
          "  --window WxH      window size in pixels (default 540x960)\n"
          "  --fullscreen      fill the screen\n"
          "  --mute            no sound or speech\n"

@@ -6,13 +6,14 @@
 #include <vector>
 
 #include "platform/device/Application.h"
+#include "platform/device/WallClock.h"
 #include "platform/render/RendererChoice.h"
 
 namespace engine {
 
 /// The game's command line:
 /// krasp [--headless] [--drive] [--data-dir DIR] [--lang CODE] [--platform NAME] [--seed N]
-///       [--config FILE] [--window WxH] [--fullscreen] [--mute] [--verbose]
+///       [--config FILE] [--now TIME] [--window WxH] [--fullscreen] [--mute] [--verbose]
 ///       [--renderer software|accelerated] [--frame-stats FILE] [--version] [--help]
 struct CommandLine {
   bool headless = false;
@@ -26,6 +27,8 @@ struct CommandLine {
   std::filesystem::path dataDir;
   /// A configuration file laid over the packaged one.
   std::optional<std::filesystem::path> configFile;
+  /// The wall clock's starting moment ("2027-01-01T00:00:00Z"); it runs on from there.
+  std::optional<WallClock::TimePoint> now;
   std::string language;
   RuntimePlatform platform = RuntimePlatform::LinuxPlayer;
   std::optional<unsigned> seed;

@@ -33,10 +33,12 @@
 #include "platform/engine/Time.h"
 #include "platform/render/Backend.h"
 #include "platform/render/HeadlessBackend.h"
+#include "platform/shell/ClockCommands.h"
 #include "platform/shell/CommandLine.h"
 #include "platform/shell/FrameStats.h"
 #include "platform/shell/GameLoop.h"
 #include "platform/shell/GameServicesCommands.h"
+#include "platform/shell/WebCommands.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Input.h"
@@ -147,6 +149,8 @@ void endForClosedOutput() {
 
 Driver::Driver(GameLoop& loop, HeadlessBackend* headless) : loop_(loop), headless_(headless) {
   addBuiltins();
+  addClockCommands(*this);
+  addWebCommands(*this, loop_);
   GameServicesCommands::addTo(*this);
 }
 
@@ -291,6 +295,9 @@ void Driver::addBuiltins() {
     if (auto failed = target(args, object)) return *failed;
     auto* image = object->GetComponent<Image>();
     if (!image) return Answer::error("no image on " + args[0]);
+    if (const auto& texture = image->sprite.texture) {
+      return Answer::line("texture " + std::to_string(texture->width()) + "x" + std::to_string(texture->height()));
+    }
     return Answer::line(image->sprite.name);
   });
   addCommand("pos", [target](const auto& args) {

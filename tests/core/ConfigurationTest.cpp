@@ -78,7 +78,9 @@ TEST_F(ConfigurationTest, PackagedIdsAreReadAndValidInForm) {
 }
 
 TEST_F(ConfigurationTest, AnOverlayReplacesAndAddsValuesAndTheRestStays) {
+  Configuration::load();
   const std::string packagedBoard = GPSID::leaderboard_puntos_mximos;
+  const std::string packagedService = Configuration::get("notification_url");
   auto overlay = writeFile("local.conf", "# a local server\ngameId = 7654321\nnotification_url = http://127.0.0.1:9/\n");
   Configuration::load(overlay);
   EXPECT_EQ(AppParams::gameId, "7654321");
@@ -86,7 +88,7 @@ TEST_F(ConfigurationTest, AnOverlayReplacesAndAddsValuesAndTheRestStays) {
   EXPECT_EQ(GPSID::leaderboard_puntos_mximos, packagedBoard);
   EXPECT_EQ(Configuration::get("no_such_key"), "");
   Configuration::load();
-  EXPECT_EQ(Configuration::get("notification_url"), "") << "a new load starts from the packaged file again";
+  EXPECT_EQ(Configuration::get("notification_url"), packagedService) << "a new load starts from the packaged file again";
 }
 
 TEST_F(ConfigurationTest, BadFilesGiveOneErrorLineAndLeaveTheirValuesOut) {

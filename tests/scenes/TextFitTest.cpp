@@ -18,6 +18,7 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Raycaster.h"
 #include "platform/ui/Text.h"
+#include "promotion/DialogNotification.h"
 #include "questions/QuestionPack.h"
 #include "questions/StringUtil.h"
 #include "services/Util.h"
@@ -171,6 +172,17 @@ TEST_P(TextFitPerLanguageTest, EveryLabelOfEveryScreenFits) {
   ASSERT_TRUE(active("LocalGameServices"));
   checkShownLabels("the list of boards");
   key("escape");
+
+  const std::string dialogs = "Canvas/Frame/CanvasMainMenu/PublisherDialogs";
+  object(dialogs + "/DialogNotification").GetComponent<DialogNotification>()->create(
+      DialogNotification::PUBLICITY_MESSAGE_FIX, "Sudoku Master", "com.orvel.sudokumaster", "1", "", "");
+  frames(1);
+  checkShownLabels("notification dialog with three buttons");
+  object(dialogs + "/DialogNotification/Body").SetActive(false);
+  object(dialogs + "/DialogRateUs/Body").SetActive(true);
+  frames(1);
+  checkShownLabels("rate-us dialog");
+  object(dialogs + "/DialogRateUs/Body").SetActive(false);
 
   flow().setActiveCanvas(GameControl::CANVAS_SELECT_LEVEL);
   frames(1);

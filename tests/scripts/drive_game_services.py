@@ -4,36 +4,15 @@ bomb posts to the local board, the finish screen's buttons open the board with t
 and the achievements with the first one unlocked, the report control opens a mail with
 both question texts; then a start whose sign-in is told to fail stays signed out."""
 import os
-import subprocess
 import sys
 import tempfile
 from urllib.parse import unquote
 
+from krasp_driver import DrivenGame
 
-class Game:
-    def __init__(self, krasp, home, *extra):
-        env = dict(os.environ, HOME=home, XDG_RUNTIME_DIR=home)
-        self.process = subprocess.Popen(
-            [krasp, "--headless", "--drive", "--data-dir", os.path.join(home, "data"), "--seed", "3", "--lang", "en",
-             *extra], stdin=subprocess.PIPE, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True, env=env)
 
-    def ask(self, command):
-        self.process.stdin.write(command + "\n")
-        self.process.stdin.flush()
-        answer = self.process.stdout.readline().rstrip("\n")
-        if answer.startswith("error:"):
-            raise AssertionError(f"{command!r} answered {answer!r}")
-        return answer
-
-    def events(self):
-        count = int(self.ask("events"))
-        return [self.process.stdout.readline().rstrip("\n").split("\t") for _ in range(count)]
-
-    def close(self):
-        self.ask("quit")
-        self.process.stdin.close()
-        self.process.wait(timeout=30)
-        assert self.process.returncode == 0
+def Game(krasp, home, *extra):
+    return DrivenGame(krasp, home, "--seed", "3", "--lang", "en", *extra)
 
 
 def main(krasp):

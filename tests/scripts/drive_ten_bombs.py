@@ -11,8 +11,13 @@ import tempfile
 def main(krasp: str) -> int:
     with tempfile.TemporaryDirectory(prefix="krasp-drive-") as home:
         env = dict(os.environ, HOME=home, XDG_RUNTIME_DIR=home)
+        # No publisher's service here: its addresses are left empty.
+        offline = os.path.join(home, "offline.conf")
+        with open(offline, "w") as out:
+            out.write("notification_url =\nimage_url =\nmore_games_url =\n")
         game = subprocess.Popen(
-            [krasp, "--headless", "--drive", "--data-dir", os.path.join(home, "data"), "--seed", "7", "--lang", "en"],
+            [krasp, "--headless", "--drive", "--data-dir", os.path.join(home, "data"), "--seed", "7", "--lang", "en",
+             "--config", offline],
             stdin=subprocess.PIPE, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True, env=env)
 
         def ask(command: str) -> str:

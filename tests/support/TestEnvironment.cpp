@@ -1,6 +1,7 @@
 #include "tests/support/TestEnvironment.h"
 
 #include <cstdlib>
+#include <fstream>
 #include <string>
 
 #include "core/Configuration.h"
@@ -40,7 +41,11 @@ void KraspTest::SetUp() {
   engine::Debug::clear();
   engine::Debug::setEcho(std::getenv("KRASP_TEST_LOG") != nullptr);
   engine::Outbox::clear();
-  Configuration::load();
+  // Tests reach only servers they start themselves: the publisher's packaged addresses are
+  // blanked, so a scene that fetches gets a failed request and no socket is opened.
+  const std::filesystem::path offline = dataDir_ / "offline.conf";
+  std::ofstream(offline) << "notification_url =\nimage_url =\nmore_games_url =\n";
+  Configuration::load(offline);
 }
 
 void KraspTest::TearDown() {

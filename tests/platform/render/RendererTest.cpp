@@ -31,6 +31,7 @@
 #include "tests/support/OffscreenTarget.h"
 #include "tests/support/ScreenPixels.h"
 #include "tests/support/TestEnvironment.h"
+#include "tests/support/TestPictures.h"
 
 using namespace engine;
 
@@ -755,6 +756,27 @@ TEST_F(RendererTest, HeadlessScreenshotIsTheOffscreenRenderingAndFailureIsReport
   bool reported = false;
   for (const auto& entry : Debug::entries()) reported |= entry.severity == LogSeverity::Error;
   EXPECT_TRUE(reported) << "a screenshot that cannot be saved is logged as an error";
+}
+
+TEST_F(RendererTest, TextureSpriteShowsItsRectangleOfARunTimePicture) {
+  // 40 x 20: red left, blue right; the sprite shows only the right half.
+  auto texture = Texture2D::Create(1, 1);
+  ASSERT_TRUE(texture->LoadImage(testpictures::png(40, 20, {255, 0, 0, 255}, {0, 0, 255, 255})));
+  const Rect whole{100, 1000, 400, 200}, half{100, 400, 400, 200};
+  show([&](GameObject& canvas) {
+    plain(placeAt(canvas, "Whole", whole), kWhite).sprite = Sprite::Create(texture, {0, 0, 40, 20}, {0.5f, 0.5f});
+    plain(placeAt(canvas, "Half", half), kWhite).sprite = Sprite::Create(texture, {20, 0, 20, 20}, {0.5f, 0.5f});
+  });
+  ScreenPixels shot = shoot();
+  SDL_Rect w = ScreenPixels::pixelsOf(whole), h = ScreenPixels::pixelsOf(half);
+  expectColour(shot.at(w.x + w.w / 4, w.y + w.h / 2), 255, 0, 0, "left of the whole texture");
+  expectColour(shot.at(w.x + 3 * w.w / 4, w.y + w.h / 2), 0, 0, 255, "right of the whole texture");
+  expectColour(shot.at(h.x + h.w / 8, h.y + h.h / 2), 0, 0, 255, "the right half fills its image");
+
+  // New pixels in the same texture are drawn on the next frame, not the kept copy.
+  ASSERT_TRUE(texture->LoadImage(testpictures::png(40, 20, {0, 255, 0, 255})));
+  Engine::frame(1.0 / 60);
+  expectColour(shoot("again.png").at(w.x + w.w / 4, w.y + w.h / 2), 0, 255, 0, "reloaded texture");
 }
 
 }  // namespace

@@ -33,6 +33,14 @@ TEST(CommandLineTest, ReadsEveryOption) {
   EXPECT_EQ(config.seed, 42u);
 }
 
+TEST(CommandLineTest, NowStartsTheWallClockAtAUtcMoment) {
+  auto line = CommandLine::parse({"--now", "2027-01-01T00:00:00Z"});
+  ASSERT_FALSE(line.error) << *line.error;
+  ASSERT_TRUE(line.now);
+  EXPECT_EQ(engine::WallClock::format(*line.now), "2027-01-01T00:00:00Z");
+  EXPECT_FALSE(CommandLine::parse({}).now);
+}
+
 TEST(CommandLineTest, DefaultsToAPortraitWindowOnTheDesktop) {
   auto line = CommandLine::parse({});
   EXPECT_FALSE(line.error);
@@ -50,6 +58,7 @@ TEST(CommandLineTest, RejectsBadArguments) {
   const std::vector<std::vector<std::string>> bad = {
       {"--frobnicate"}, {"--seed"}, {"--seed", "-3"}, {"--seed", "12x"}, {"--window", "big"},
       {"--window", "10x10"}, {"--platform", "amiga"}, {"--lang", ""}, {"--data-dir"}, {"headless"}, {"--config"},
+      {"--now"}, {"--now", "tomorrow"}, {"--now", "2027-02-30T00:00:00Z"},
       {"--renderer"}, {"--renderer", "opengl"}, {"--frame-stats"}, {"--frame-stats", ""},
   };
   for (const auto& args : bad) {

@@ -9,6 +9,7 @@
 #include "platform/base/Debug.h"
 #include "platform/device/Application.h"
 #include "platform/device/Screen.h"
+#include "platform/device/WallClock.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/SceneManager.h"
 #include "platform/engine/Time.h"
@@ -204,6 +205,32 @@ TEST_F(DriverTest, LoadReplacesTheSceneAndLogListsLinesSinceLastTime) {
   Debug::Log("two\nlines");
   std::string out = run("log\nlog\nload Other\nscene\nactive OtherRoot\n");
   EXPECT_EQ(out, "1\ninfo two\\nlines\n0\nok\nOther\ntrue\n");
+}
+
+TEST_F(DriverTest, ClockIsSetAndMovedFromTheScript) {
+  WallClock::hold(WallClock::now());  // the answers name whole seconds; a held clock cannot tick between lines
+  std::string out = run(
+      "clock set 2027-01-01T00:00:00Z\n"
+      "clock\n"
+      "clock advance 172800\n"
+      "clock\n"
+      "clock advance -0.5\n"
+      "clock\n"
+      "clock set 2027-02-30T00:00:00Z\n"
+      "clock advance soon\n"
+      "clock advance\n"
+      "clock stop\n"
+      "clock\n");
+  EXPECT_EQ(out,
+            "ok\n2027-01-01T00:00:00Z\n"
+            "ok\n2027-01-03T00:00:00Z\n"
+            "ok\n2027-01-02T23:59:59Z\n"
+            "error: bad argument: clock set takes a UTC time such as 2027-01-01T00:00:00Z\n"
+            "error: bad argument: clock advance takes seconds\n"
+            "error: bad argument: clock | clock set TIME | clock advance SECONDS\n"
+            "error: bad argument: clock | clock set TIME | clock advance SECONDS\n"
+            "2027-01-02T23:59:59Z\n")
+      << "a bad clock command leaves the clock where it was";
 }
 
 }  // namespace
