@@ -1,6 +1,9 @@
 #include "platform/render/RasterCache.h"
 
 #include <SDL_image.h>
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -29,6 +32,23 @@ std::uint64_t fnv1a(const std::string& text) {
     hash *= 1099511628211ull;
   }
   return hash;
+}
+
+/// The file a raster found in the cache lies in, mapped into memory.
+struct Mapping {
+  void* base;
+  std::size_t length;
+};
+
+/// Frees a raster found in the cache, and its mapping.
+void freeMapped(SDL_Surface* raster) {
+  if (!raster) return;
+  auto* mapping = static_cast<Mapping*>(raster->userdata);
+  SDL_FreeSurface(raster);
+  if (mapping) {
+    ::munmap(mapping->base, mapping->length);
+    delete mapping;
+  }
 }
 
 struct FileCloser {
@@ -77,33 +97,37 @@ std::unique_ptr<SDL_Surface, decltype(&SDL_FreeSurface)> RasterCache::find(const
   std::unique_ptr<SDL_Surface, decltype(&SDL_FreeSurface)> none(nullptr, SDL_FreeSurface);
   const std::filesystem::path entry = entryFor(picture, width, height);
   if (entry.empty()) return none;
-  File in(std::fopen(entry.c_str(), "rb"));
-  if (!in) return none;
-  char header[kHeader];
+  const int fd = ::open(entry.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return none;
+  struct stat status {};
+  void* mapped = MAP_FAILED;
+  std::size_t length = 0;
+  if (::fstat(fd, &status) == 0 && status.st_size >= static_cast<off_t>(kHeader)) {
+    length = static_cast<std::size_t>(status.st_size);
+    // Mapped rather than read: the pixels go straight from the page cache into a texture.
+    mapped = ::mmap(nullptr, length, PROT_READ | PROT_WRITE, MAP_PRIVATE, fd, 0);
+  }
+  ::close(fd);
+  if (mapped == MAP_FAILED) return none;
+  auto* bytes = static_cast<unsigned char*>(mapped);
   std::int32_t size[3] = {};
-  if (std::fread(header, 1, kHeader, in.get()) != kHeader || std::memcmp(header, kMagic, sizeof kMagic) != 0) {
+  std::memcpy(size, bytes + sizeof kMagic, sizeof size);
+  const bool whole = std::memcmp(bytes, kMagic, sizeof kMagic) == 0 && size[0] > 0 && size[1] > 0 &&
+                     size[0] <= kLargestSide && size[1] <= kLargestSide &&
+                     length == kHeader + static_cast<std::size_t>(size[0]) * static_cast<std::size_t>(size[1]) * 4;
+  SDL_Surface* raster = whole ? SDL_CreateRGBSurfaceWithFormatFrom(bytes + kHeader, size[0], size[1], 32, size[0] * 4,
+                                                                   SDL_PIXELFORMAT_RGBA32)
+                              : nullptr;
+  if (!raster) {
+    ::munmap(mapped, length);
     return none;
   }
-  std::memcpy(size, header + sizeof kMagic, sizeof size);
-  if (size[0] <= 0 || size[1] <= 0 || size[0] > kLargestSide || size[1] > kLargestSide) return none;
-  std::unique_ptr<SDL_Surface, decltype(&SDL_FreeSurface)> raster(
-      SDL_CreateRGBSurfaceWithFormat(0, size[0], size[1], 32, SDL_PIXELFORMAT_RGBA32), SDL_FreeSurface);
-  if (!raster) return none;
-  const auto row = static_cast<std::size_t>(size[0]) * 4;
-  auto* pixels = static_cast<unsigned char*>(raster->pixels);
-  for (int y = 0; y < size[1]; ++y) {
-    if (std::fread(pixels + static_cast<std::size_t>(y) * static_cast<std::size_t>(raster->pitch), 1, row, in.get()) !=
-        row) {
-      return none;  // cut short
-    }
-  }
-  if (std::fgetc(in.get()) != EOF) return none;  // longer than its rows: not one of ours
-  in.reset();
-  if (size[2] == 1) SDL_SetSurfaceBlendMode(raster.get(), SDL_BLENDMODE_NONE);
+  raster->userdata = new Mapping{mapped, length};
+  if (size[2] == 1) SDL_SetSurfaceBlendMode(raster, SDL_BLENDMODE_NONE);
   // Marked as used, for trimming.
   std::error_code error;
   std::filesystem::last_write_time(entry, std::filesystem::file_time_type::clock::now(), error);
-  return raster;
+  return {raster, &freeMapped};
 }
 
 bool RasterCache::store(const std::filesystem::path& picture, int width, int height, const SDL_Surface& raster) const {

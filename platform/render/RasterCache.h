@@ -21,7 +21,8 @@ class RasterCache {
 
   explicit RasterCache(std::filesystem::path folder, std::uintmax_t limitBytes = kDefaultLimit);
 
-  /// The raster of `picture` made for `width` x `height`, as stored; null when there is none.
+  /// The raster of `picture` made for `width` x `height`, as stored (its pixels mapped from
+  /// the file, which the surface's own deleter unmaps); null when there is none.
   std::unique_ptr<SDL_Surface, decltype(&SDL_FreeSurface)> find(const std::filesystem::path& picture, int width,
                                                                 int height) const;
   /// Keeps `raster` (RGBA32, its blend mode none when it is opaque) as the one of `picture`
