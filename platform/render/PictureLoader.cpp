@@ -192,11 +192,15 @@ SurfacePtr PictureLoader::load(const std::filesystem::path& file, int width, int
 }
 
 SurfacePtr PictureLoader::load(const std::filesystem::path& file, Size natural, int width, int height) {
+  return load(file, natural, width, height, RasterCache::shared());
+}
+
+SurfacePtr PictureLoader::load(const std::filesystem::path& file, Size natural, int width, int height,
+                               const RasterCache& cache) {
   if (!isVector(file)) return {IMG_Load(file.c_str()), SDL_FreeSurface};
   if (width <= 0 || height <= 0 || natural.width <= 0 || natural.height <= 0) {
     return rasterise(file, std::max(width, 0), std::max(height, 0));
   }
-  const RasterCache& cache = RasterCache::shared();
   if (SurfacePtr kept = cache.find(file, width, height)) return kept;
   // SDL_image fits the picture inside the size it is given, keeping its aspect: give it only
   // the axis that needs the larger scale, and the other comes out at least as large.

@@ -10,6 +10,8 @@
 
 namespace engine {
 
+class RasterCache;
+
 using SurfacePtr = std::unique_ptr<SDL_Surface, decltype(&SDL_FreeSurface)>;
 
 /// Reads picture files into SDL surfaces: SVG is rasterised at the pixel size it will be
@@ -41,6 +43,10 @@ class PictureLoader {
   static SurfacePtr load(const std::filesystem::path& file, int width, int height);
   /// The same with the natural size already known.
   static SurfacePtr load(const std::filesystem::path& file, Size natural, int width, int height);
+  /// The same through `cache` (for a thread of its own: the shared cache follows the
+  /// configuration, which only the main thread reads).
+  static SurfacePtr load(const std::filesystem::path& file, Size natural, int width, int height,
+                         const RasterCache& cache);
   /// How many times a vector picture has been rasterised in this process.
   static std::uint64_t rasterisations();
 };

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -178,9 +179,15 @@ void RasterCache::trim() const {
   std::vector<Held> held;
   std::uintmax_t total = 0;
   std::error_code error;
+  const auto now = std::filesystem::file_time_type::clock::now();
   for (const auto& entry : std::filesystem::directory_iterator(folder_, error)) {
-    if (entry.path().extension() != ".raster") continue;
     std::error_code ignored;
+    if (entry.path().extension() == ".new" && now - entry.last_write_time(ignored) > std::chrono::minutes(1)) {
+      // Left by a process that ended while writing it.
+      std::filesystem::remove(entry.path(), ignored);
+      continue;
+    }
+    if (entry.path().extension() != ".raster") continue;
     Held one{entry.path(), entry.last_write_time(ignored), entry.file_size(ignored)};
     total += one.size;
     held.push_back(std::move(one));

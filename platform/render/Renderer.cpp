@@ -23,6 +23,8 @@
 #include "platform/engine/GameObject.h"
 #include "platform/render/FontLibrary.h"
 #include "platform/render/PictureLoader.h"
+#include "platform/render/RasterCache.h"
+#include "platform/render/RasterWorker.h"
 #include "platform/render/TextLayout.h"
 #include "platform/render/TextureCache.h"
 #include "platform/ui/Button.h"
@@ -417,7 +419,7 @@ bool Renderer::Impl::prefetch() {
     --idleWalks;
     return false;
   }
-  bool made = false;
+  bool made = false, waiting = false;
   std::function<void(GameObject&)> visit = [&](GameObject& object) {
     for (std::size_t i = 0; i < object.childCount() && !made; ++i) visit(object.child(i));
     if (made) return;
@@ -430,6 +432,12 @@ bool Renderer::Impl::prefetch() {
     const Rect area = fitted(*image, info.natural.width, info.natural.height, world);
     const SDL_Rect pixels = snapped(layout.toPixels(area));
     if (pixels.w <= 0 || pixels.h <= 0 || holds(image->sprite.name, info, pixels.w, pixels.h)) return;
+    // Rasterised aside, then read back from the cache folder in a later frame.
+    if (!RasterWorker::done(info.file, pixels.w, pixels.h)) {
+      RasterWorker::request(info.file, info.natural, pixels.w, pixels.h, RasterCache::shared().folder());
+      waiting = true;
+      return;
+    }
     raster(image->sprite.name, info, pixels.w, pixels.h);
     made = true;
   };
@@ -437,8 +445,8 @@ bool Renderer::Impl::prefetch() {
     if (!made) visit(root);
   });
   // Nothing left to make: look again in a while (new objects, a resized screen).
-  if (!made) idleWalks = kIdleWalksSkipped;
-  return made;
+  if (!made && !waiting) idleWalks = kIdleWalksSkipped;
+  return made || waiting;
 }
 
 bool Renderer::Impl::holds(const std::string& name, Picture& info, int width, int height) {

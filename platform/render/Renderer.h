@@ -39,7 +39,8 @@ class Renderer {
   void forgetShown();
   /// Makes one picture that a hidden image will need, at the size the image has now, so
   /// that showing it (a round after the menu) finds it made; for frames with time to
-  /// spare. False when there was none to make.
+  /// spare. A picture not in the cache folder yet is rasterised aside (`RasterWorker`) and
+  /// made in a later call. False when there was none to make or wait for.
   bool prefetch();
 
   /// Renders the current state offscreen at the screen's size into a PNG file.

@@ -128,6 +128,20 @@ TEST_F(RasterCacheTest, TheFolderStaysUnderItsLimitLosingWhatWasUsedLongestAgo) 
   EXPECT_FALSE(cache.find(picture_, 2, 2)) << "used longest ago, it went";
 }
 
+TEST_F(RasterCacheTest, APartialEntryLeftByAnEndedProcessIsCleared) {
+  RasterCache cache(folder());
+  std::filesystem::create_directories(folder());
+  const auto old = folder() / "wire-4x4-0123456789abcdef.raster.4242.new";
+  const auto fresh = folder() / "wire-5x5-0123456789abcdef.raster.4243.new";
+  std::ofstream(old) << "half written";
+  std::ofstream(fresh) << "being written";
+  std::filesystem::last_write_time(old, std::filesystem::file_time_type::clock::now() - std::chrono::minutes(5));
+  SurfacePtr raster = pattern(4, 4);
+  ASSERT_TRUE(cache.store(picture_, 4, 4, *raster));
+  EXPECT_FALSE(std::filesystem::exists(old));
+  EXPECT_TRUE(std::filesystem::exists(fresh)) << "another process may still be writing it";
+}
+
 TEST_F(RasterCacheTest, AFolderThatCannotBeWrittenOnlyMeansRasterisingAgain) {
   std::ofstream(folder()) << "a file where the folder would be";
   RasterCache cache(folder());

@@ -2,10 +2,12 @@
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <fstream>
 #include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/base/Debug.h"
@@ -18,6 +20,7 @@
 #include "platform/engine/SceneManager.h"
 #include "platform/render/HeadlessBackend.h"
 #include "platform/render/PictureLoader.h"
+#include "platform/render/RasterCache.h"
 #include "platform/render/Renderer.h"
 #include "platform/ui/BaseMeshEffect.h"
 #include "platform/ui/Button.h"
@@ -509,11 +512,6 @@ TEST_F(RendererTest, ChangesDrawnInPlaceGiveThePixelsOfAWholeFrame) {
 }
 
 TEST_F(RendererTest, PicturesOfHiddenImagesAreMadeBeforeTheyAreShown) {
-  // No cache folder: a picture made twice is rasterised twice.
-  std::ofstream(dataDir() / "no-cache") << "a file, not a folder";
-  Application::Config config = Application::config();
-  config.cacheDir = dataDir() / "no-cache";
-  Application::configure(config);
   GameObject* hidden = nullptr;
   show([&](GameObject& canvas) {
     plain(placeAt(canvas, "Shown", {100, 100, 200, 200}), {1, 0, 0, 1});
@@ -525,15 +523,23 @@ TEST_F(RendererTest, PicturesOfHiddenImagesAreMadeBeforeTheyAreShown) {
   Renderer renderer(target.renderer());
   renderer.drawChanges();
   const std::uint64_t before = PictureLoader::rasterisations();
-  EXPECT_TRUE(renderer.prefetch());
-  EXPECT_EQ(PictureLoader::rasterisations(), before + 1) << "the hidden wire, at its size";
+  EXPECT_TRUE(renderer.prefetch()) << "the hidden wire is asked for";
+  // Rasterised aside, then made into a texture by a later call.
+  bool working = true;
+  for (int i = 0; i < 400 && working; ++i) {
+    working = renderer.prefetch();
+    if (working) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  ASSERT_FALSE(working) << "the prefetch never ended";
+  EXPECT_EQ(PictureLoader::rasterisations(), before + 1) << "the hidden wire, once, at its size";
   EXPECT_FALSE(renderer.prefetch()) << "nothing else to make";
-  EXPECT_EQ(PictureLoader::rasterisations(), before + 1);
 
+  // Gone from the cache folder, the wire would have to be rasterised again to be shown.
+  std::filesystem::remove_all(RasterCache::shared().folder());
   hidden->SetActive(true);
   Engine::frame(1.0 / 60);
   EXPECT_FALSE(renderer.drawChanges().empty());
-  EXPECT_EQ(PictureLoader::rasterisations(), before + 1) << "shown, it is drawn from what was made";
+  EXPECT_EQ(PictureLoader::rasterisations(), before + 1) << "shown, it is drawn from the texture made before";
 }
 
 TEST_F(RendererTest, AnOpaquePictureIsCopiedButASeeThroughTintStillBlendsIt) {
