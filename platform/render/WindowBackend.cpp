@@ -20,8 +20,8 @@
 #include "platform/device/Screen.h"
 #include "platform/engine/CanvasSpace.h"
 #include "platform/engine/Engine.h"
-#include "platform/engine/Texture2D.h"
 #include "platform/engine/GameObject.h"
+#include "platform/engine/Texture2D.h"
 #include "platform/media/Audio.h"
 #include "platform/media/AudioDevice.h"
 #include "platform/media/SoundPlayer.h"
@@ -80,6 +80,92 @@ bool drawsGlOnCpu(SDL_Renderer* renderer) {
          lower.find("software rasterizer") != std::string::npos;
 }
 
+/// Everything the renderer reads to draw a frame, as bytes: two equal descriptions draw
+/// the same picture. Cheaper to make than the renderer's own list of drawing steps, it
+/// spares an idle frame that list. Keep it in step with what `Renderer` draws.
+class FrameDescription {
+ public:
+  void describe() {
+    bytes_.clear();
+    add(Screen::width());
+    add(Screen::height());
+    add(CanvasSpace::viewportPixels());
+    add(CanvasSpace::scaleFactor());
+    add(CanvasSpace::size());
+    add(static_cast<const void*>(Camera::main()));
+    for (Camera* camera : Camera::allCameras()) {
+      add(static_cast<const void*>(camera));
+      add(camera->rect);
+      add(camera->depth);
+      add(camera->backgroundColor);
+      add(camera->cullingMask);
+    }
+    for (GameObject* object : Raycaster::drawOrder()) describe(*object);
+  }
+
+  bool operator==(const FrameDescription& other) const { return bytes_ == other.bytes_; }
+  void swap(FrameDescription& other) { bytes_.swap(other.bytes_); }
+
+ private:
+  void describe(const GameObject& object) {
+    auto* image = object.GetComponent<Image>();
+    auto* text = object.GetComponent<Text>();
+    const bool showsImage = image && image->enabled();
+    const bool showsText = text && text->enabled() && !text->text.empty();
+    if (!showsImage && !showsText) return;
+    add(static_cast<const void*>(&object));
+    add(object.transform().worldRect());
+    for (const GameObject* up = object.parent(); up; up = up->parent()) {
+      if (up->GetComponent<ScrollRect>()) add(up->transform().worldRect());
+    }
+    if (showsImage) {
+      add('i');
+      add(image->color);
+      add(image->preserveAspect);
+      add(image->sprite.name);
+      const Texture2D* texture = image->sprite.texture.get();
+      add(texture ? texture->id() : std::uint64_t{0});
+      add(texture ? texture->revision() : std::uint64_t{0});
+      add(image->sprite.rect);
+      auto* button = object.GetComponent<Button>();
+      add(button && button->image() == image ? button->currentColor() : Color::white());
+      // Mesh effects change what is drawn by their own settings: their mesh over the
+      // element's rectangle says what they do now.
+      if (object.GetComponent<BaseMeshEffect>()) {
+        image->buildMesh(mesh_, object.transform().worldRect());
+        for (const UIVertex& vertex : mesh_.vertices()) add(vertex);
+      }
+    }
+    if (showsText) {
+      add('t');
+      add(text->text);
+      add(text->color);
+      add(text->fontSize);
+      add(text->alignment);
+      add(text->wrap);
+      add(text->bold);
+      add(text->bestFit);
+      add(text->minFontSize);
+      // The font follows the object's scale, which a rectangle without height or width
+      // does not show.
+      add(object.transform().lossyScale().y);
+    }
+  }
+
+  template <typename T>
+  void add(const T& value) {
+    static_assert(std::is_trivially_copyable_v<T>);
+    bytes_.append(reinterpret_cast<const char*>(&value), sizeof value);
+  }
+  void add(const std::string& text) {
+    add(text.size());
+    bytes_.append(text);
+  }
+
+  std::string bytes_;
+  VertexHelper mesh_;
+};
+
 /// The key name `Input` knows for a key, or nothing for keys the game does not use.
 std::optional<std::string> keyName(SDL_Keycode key) {
   if (key == SDLK_ESCAPE || key == SDLK_AC_BACK) return "escape";
@@ -107,6 +193,8 @@ struct WindowBackend::Impl {
   std::chrono::steady_clock::time_point openedAt = std::chrono::steady_clock::now();
   bool presentedOnce = false;
   /// What the window shows now, and the frame being asked for.
+  /// What the last frame drawn showed, and the frame being asked for.
+  FrameDescription shown, wanted;
   /// The window's pixels no longer hold what was drawn last (shown again, resized, lost).
   bool redrawNeeded = true;
   /// SDL's software renderer draws into the window's own pixels, which keep the last frame:
@@ -167,7 +255,11 @@ std::vector<SDL_Rect> WindowBackend::Impl::drawChanges() {
   const auto now = std::chrono::steady_clock::now();
   // An idle picture is drawn again all the same now and then, in case a change to the
   // screen went unnoticed.
-  if (redrawNeeded || now - drawnAt >= std::chrono::duration<double>(kLongestUnchanged)) renderer->forgetShown();
+  const bool stale = redrawNeeded || now - drawnAt >= std::chrono::duration<double>(kLongestUnchanged);
+  wanted.describe();
+  if (!stale && wanted == shown) return {};
+  shown.swap(wanted);
+  if (stale) renderer->forgetShown();
   // Other renderers present a new buffer whose old contents are gone: a change draws all.
   std::vector<SDL_Rect> changed = renderer->drawChanges(!keepsPixels);
   if (!changed.empty()) {
