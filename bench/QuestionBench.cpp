@@ -169,34 +169,25 @@ class BareInstall {
   std::string database_;
 };
 
-void BM_UnzipPlusOpen(benchmark::State& state) {
+/// Unpacks and opens the bare way, with the tool or with the library, every iteration.
+void runBareInstall(benchmark::State& state, bool withTool) {
   world();
   BareInstall bare(state.range(0));
   for (auto _ : state) {
     state.PauseTiming();
     bare.clear();
     state.ResumeTiming();
-    if (!bare.unzipTool() || !bare.openAndRead()) {
-      state.SkipWithError("unzip or the unpacked database failed (is unzip installed?)");
+    if (!(withTool ? bare.unzipTool() : bare.unzipLibrary()) || !bare.openAndRead()) {
+      state.SkipWithError("the unpacking or the unpacked database failed (is unzip installed?)");
       break;
     }
   }
 }
+
+void BM_UnzipPlusOpen(benchmark::State& state) { runBareInstall(state, true); }
 BENCHMARK(BM_UnzipPlusOpen)->Arg(150)->Arg(5000)->Unit(benchmark::kMicrosecond);
 
-void BM_LibzipUnpackPlusOpen(benchmark::State& state) {
-  world();
-  BareInstall bare(state.range(0));
-  for (auto _ : state) {
-    state.PauseTiming();
-    bare.clear();
-    state.ResumeTiming();
-    if (!bare.unzipLibrary() || !bare.openAndRead()) {
-      state.SkipWithError("the archive or the unpacked database failed");
-      break;
-    }
-  }
-}
+void BM_LibzipUnpackPlusOpen(benchmark::State& state) { runBareInstall(state, false); }
 BENCHMARK(BM_LibzipUnpackPlusOpen)->Arg(150)->Arg(5000)->Unit(benchmark::kMicrosecond);
 
 void BM_DecryptOneValue(benchmark::State& state) {

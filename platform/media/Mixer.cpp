@@ -2,11 +2,10 @@
 
 #include <SDL_mixer.h>
 
+#include "platform/base/SharedLibrary.h"
+
 namespace engine {
 namespace {
-
-/// The library's name on Debian and most Linux systems, then the development link.
-constexpr const char* kLibraries[] = {"libSDL2_mixer-2.0.so.0", "libSDL2_mixer.so"};
 
 /// The functions the game calls, found in the loaded library.
 struct Functions {
@@ -31,33 +30,27 @@ Functions& functions() {
   return found;
 }
 
-template <typename F>
-bool find(void* library, const char* name, F& into) {
-  into = reinterpret_cast<F>(SDL_LoadFunction(library, name));
-  return into != nullptr;
-}
-
 }  // namespace
 
 bool Mixer::load() {
   if (isLoaded()) return true;
-  void* library = nullptr;
-  for (const char* name : kLibraries) {
-    if ((library = SDL_LoadObject(name))) break;
+  static SharedLibrary library;
+  if (!library.open({"libSDL2_mixer-2.0.so.0", "libSDL2_mixer.so"})) {
+    SDL_SetError("%s", library.error().c_str());
+    return false;
   }
-  if (!library) return false;
   Functions found;
   const bool complete =
-      find(library, "Mix_OpenAudio", found.openAudio) && find(library, "Mix_CloseAudio", found.closeAudio) &&
-      find(library, "Mix_QuerySpec", found.querySpec) &&
-      find(library, "Mix_AllocateChannels", found.allocateChannels) &&
-      find(library, "Mix_ReserveChannels", found.reserveChannels) && find(library, "Mix_LoadWAV_RW", found.loadWavRw) &&
-      find(library, "Mix_QuickLoad_RAW", found.quickLoadRaw) && find(library, "Mix_FreeChunk", found.freeChunk) &&
-      find(library, "Mix_PlayChannelTimed", found.playChannelTimed) &&
-      find(library, "Mix_HaltChannel", found.haltChannel) && find(library, "Mix_Playing", found.playing) &&
-      find(library, "Mix_GetChunk", found.getChunk);
+      library.find("Mix_OpenAudio", found.openAudio) && library.find("Mix_CloseAudio", found.closeAudio) &&
+      library.find("Mix_QuerySpec", found.querySpec) && library.find("Mix_AllocateChannels", found.allocateChannels) &&
+      library.find("Mix_ReserveChannels", found.reserveChannels) && library.find("Mix_LoadWAV_RW", found.loadWavRw) &&
+      library.find("Mix_QuickLoad_RAW", found.quickLoadRaw) && library.find("Mix_FreeChunk", found.freeChunk) &&
+      library.find("Mix_PlayChannelTimed", found.playChannelTimed) &&
+      library.find("Mix_HaltChannel", found.haltChannel) && library.find("Mix_Pause", found.pause) &&
+      library.find("Mix_Resume", found.resume) && library.find("Mix_Playing", found.playing) &&
+      library.find("Mix_GetChunk", found.getChunk);
   if (!complete) {
-    SDL_UnloadObject(library);
+    SDL_SetError("SDL_mixer lacks a function the game calls");
     return false;
   }
   // Kept loaded until the process ends: its mixing thread may outlive every caller.

@@ -1,13 +1,9 @@
 #include "platform/net/CurlLibrary.h"
 
-#include <dlfcn.h>
+#include "platform/base/SharedLibrary.h"
 
 namespace engine {
 namespace {
-
-/// The library's name on Debian and most Linux systems (its OpenSSL build), then the
-/// development link.
-constexpr const char* kLibraries[] = {"libcurl.so.4", "libcurl.so"};
 
 struct Functions {
   decltype(&::curl_global_init) globalInit = nullptr;
@@ -35,36 +31,27 @@ Loaded& loaded() {
   return library;
 }
 
-template <typename F>
-bool find(void* library, const char* name, F& into) {
-  into = reinterpret_cast<F>(dlsym(library, name));
-  return into != nullptr;
-}
-
 }  // namespace
 
 bool CurlLibrary::load() {
   Loaded& l = loaded();
   if (l.tried) return l.ready;
   l.tried = true;
-  void* library = nullptr;
-  for (const char* name : kLibraries) {
-    if ((library = dlopen(name, RTLD_NOW | RTLD_LOCAL))) break;
-  }
-  if (!library) {
-    const char* why = dlerror();
-    l.error = std::string("the web library cannot be loaded: ") + (why ? why : "not found");
+  static SharedLibrary library;
+  // The OpenSSL build's name on Debian and most Linux systems, then the development link.
+  if (!library.open({"libcurl.so.4", "libcurl.so"})) {
+    l.error = "the web library cannot be loaded: " + library.error();
     return false;
   }
   Functions& f = l.f;
   const bool complete =
-      find(library, "curl_global_init", f.globalInit) && find(library, "curl_multi_init", f.multiInit) &&
-      find(library, "curl_multi_add_handle", f.multiAddHandle) &&
-      find(library, "curl_multi_remove_handle", f.multiRemoveHandle) &&
-      find(library, "curl_multi_perform", f.multiPerform) && find(library, "curl_multi_info_read", f.multiInfoRead) &&
-      find(library, "curl_easy_init", f.easyInit) && find(library, "curl_easy_cleanup", f.easyCleanup) &&
-      find(library, "curl_easy_strerror", f.easyStrerror) && find(library, "curl_easy_setopt", f.easySetopt) &&
-      find(library, "curl_easy_getinfo", f.easyGetinfo);
+      library.find("curl_global_init", f.globalInit) && library.find("curl_multi_init", f.multiInit) &&
+      library.find("curl_multi_add_handle", f.multiAddHandle) &&
+      library.find("curl_multi_remove_handle", f.multiRemoveHandle) &&
+      library.find("curl_multi_perform", f.multiPerform) && library.find("curl_multi_info_read", f.multiInfoRead) &&
+      library.find("curl_easy_init", f.easyInit) && library.find("curl_easy_cleanup", f.easyCleanup) &&
+      library.find("curl_easy_strerror", f.easyStrerror) && library.find("curl_easy_setopt", f.easySetopt) &&
+      library.find("curl_easy_getinfo", f.easyGetinfo);
   if (!complete || f.globalInit(CURL_GLOBAL_DEFAULT) != CURLE_OK) {
     l.error = "the web library cannot be started";
     return false;
