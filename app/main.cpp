@@ -15,6 +15,7 @@
 #include "platform/media/AudioDevice.h"
 #include "platform/render/HeadlessBackend.h"
 #include "platform/render/WindowBackend.h"
+#include "platform/sdk/StandInAnswers.h"
 #include "platform/shell/CommandLine.h"
 #include "platform/shell/Driver.h"
 #include "platform/shell/FrameStats.h"
@@ -42,6 +43,14 @@ int main(int argc, char** argv) {
     return 0;
   }
 
+  if (line.sdkFile) {
+    try {
+      StandInAnswers::load(*line.sdkFile);
+    } catch (const std::exception& e) {
+      std::cerr << "krasp: " << e.what() << "\n";
+      return 2;
+    }
+  }
   Application::configure(line.toConfig());
   if (line.now) WallClock::set(*line.now);
   // The developer log is the developer's, not the player's: it goes to a small file in the

@@ -3,6 +3,7 @@
 #include <string_view>
 #include <vector>
 
+#include "language/DialogChangeLanguage.h"
 #include "language/TextScript.h"
 #include "platform/device/Application.h"
 #include "platform/device/KeyValueStore.h"
@@ -73,7 +74,15 @@ void Idioma::saveIdioma(const std::string& idioma) {
   updateTranslations();
 }
 
-void Idioma::saveIdioma() { changeLanguageStatic(codeForSystemLanguage(engine::Application::systemLanguage())); }
+void Idioma::saveIdioma() {
+  changeLanguageStatic(codeForSystemLanguage(engine::Application::systemLanguage()));
+  // The language dialog's opening button was filled in before this first choice too.
+  std::vector<DialogChangeLanguage*> dialogs;
+  engine::Engine::forEachActiveComponent([&](engine::Component& component) {
+    if (auto* dialog = dynamic_cast<DialogChangeLanguage*>(&component)) dialogs.push_back(dialog);
+  });
+  for (DialogChangeLanguage* dialog : dialogs) dialog->setFlag();
+}
 
 void Idioma::updateTranslations() {
   std::optional<std::string> resource = engine::Resources::LoadText(stringName);

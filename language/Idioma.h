@@ -39,7 +39,8 @@ class Idioma : public engine::Component {
   static void saveIdioma(const std::string& idioma);
   /// Stores the code for the device language (ca, en, fr, de, hu, it, pt, ro and ru are
   /// kept, every other language gives "es") as a language change, so that labels shown
-  /// before the first start chose a language follow at once.
+  /// before the first start chose a language follow at once (and the language dialog's
+  /// opening button shows the chosen language).
   static void saveIdioma();
   /// Reads the resource "string" for the current code into the table; a missing resource
   /// leaves the table as it was.

@@ -7,6 +7,7 @@
 #include "language/Idioma.h"
 #include "platform/engine/SceneManager.h"
 #include "platform/ui/FrameFitter.h"
+#include "scenes/AdsAndConsent.h"
 #include "scenes/GameServicesContent.h"
 #include "scenes/Palette.h"
 #include "scenes/SceneKit.h"
@@ -85,6 +86,7 @@ void buildFinishScene(Scene& scene) {
   Button& back = actionButton(screen, "ButtonBack", centred(0, -740, 760, 150), "main_menu", palette::kButtonDark, 52);
   screen.AddComponent<BackButton>().ButtonBack = &back;
   canvas.AddComponent<ButtonSounds>();
+  adscontent::addToFinishScene(scene);
 }
 
 }  // namespace

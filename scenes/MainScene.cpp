@@ -23,6 +23,7 @@
 #include "platform/ui/KeyShortcut.h"
 #include "platform/ui/ScrollRect.h"
 #include "promotion/ReadMoreGames.h"
+#include "scenes/AdsAndConsent.h"
 #include "scenes/DialogFrame.h"
 #include "scenes/GameServicesContent.h"
 #include "scenes/MenuDialogs.h"
@@ -393,6 +394,7 @@ void buildMainScene(Scene& scene) {
   flow.canvasMainMenu = frame.FindChild("CanvasMainMenu");
   flow.canvasSelectGame = frame.FindChild("CanvasSelectGame");
   flow.canvasGame = frame.FindChild("CanvasGame");
+  adscontent::addToMainScene(scene, controller, canvas);
 }
 
 }  // namespace

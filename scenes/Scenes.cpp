@@ -1,5 +1,6 @@
 #include "scenes/Scenes.h"
 
+#include "scenes/AdsAndConsent.h"
 #include "scenes/FinishScene.h"
 #include "scenes/MainScene.h"
 #include "scenes/ToastTemplate.h"
@@ -8,4 +9,5 @@ void registerScenes() {
   registerMainScene();
   registerFinishScene();
   registerToastTemplate();
+  adscontent::registerConsentForm();
 }

@@ -6,11 +6,10 @@ set(KRASP_PACK_SETTINGS ${KRASP_QUESTION_SOURCES_DIR}/pack.conf)
 file(GLOB question_sources CONFIGURE_DEPENDS ${KRASP_QUESTION_SOURCES_DIR}/*.tsv)
 
 # Every language follows the English core line by line: the same count and order of rows, the
-# same difficulty and topic on each line, the same numbers outside local rows. The check is
-# on once every source holds the core's rows (configure with -DKRASP_CHECK_QUESTION_CORE=ON
-# to try it before).
+# same difficulty and topic on each line, the same numbers outside local rows. Configure
+# with -DKRASP_CHECK_QUESTION_CORE=OFF to build a source that does not follow the core yet.
 if(NOT DEFINED KRASP_CHECK_QUESTION_CORE)
-  set(KRASP_CHECK_QUESTION_CORE OFF)
+  set(KRASP_CHECK_QUESTION_CORE ON)
 endif()
 set(KRASP_QUESTION_CORE ${KRASP_QUESTION_SOURCES_DIR}/en.tsv)
 set(core_option)

@@ -26,6 +26,7 @@ class Application {
     std::string language;             ///< empty: taken from the desktop locale
     bool headless = true;
     bool mute = false;
+    bool debug = false;               ///< the game's debug switch (`--debug`)
     std::optional<unsigned> seed;     ///< fixes the process's random generators
   };
 

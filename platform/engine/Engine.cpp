@@ -208,9 +208,12 @@ void Engine::loadScene(const std::string& name) {
   Scene& scene = *SceneManager::activeScene();
   (*build)(scene);
   scene.loaded_ = true;
-  for (std::size_t i = 0; i < scene.rootCount(); ++i) {
-    GameObject& root = scene.root(i);
-    if (root.activeSelf()) onActivated(root);
+  // A root may leave the scene while it wakes (a component keeping it across loads), so
+  // the roots are taken first.
+  std::vector<Ref<GameObject>> roots;
+  for (std::size_t i = 0; i < scene.rootCount(); ++i) roots.emplace_back(&scene.root(i));
+  for (auto& ref : roots) {
+    if (GameObject* root = ref.get(); root && root->activeSelf()) onActivated(*root);
   }
 }
 

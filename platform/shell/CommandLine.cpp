@@ -44,6 +44,8 @@ CommandLine CommandLine::parse(const std::vector<std::string>& args) {
       line.fullscreen = true;
     } else if (arg == "--mute") {
       line.mute = true;
+    } else if (arg == "--debug") {
+      line.debug = true;
     } else if (arg == "--verbose") {
       line.verbose = true;
     } else if (arg == "--version") {
@@ -75,6 +77,8 @@ CommandLine CommandLine::parse(const std::vector<std::string>& args) {
       }
     } else if (arg == "--config") {
       if (value(text)) line.configFile = text;
+    } else if (arg == "--sdk") {
+      if (value(text)) line.sdkFile = text;
     } else if (arg == "--now") {
       if (value(text)) {
         line.now = WallClock::parse(text);
@@ -112,6 +116,8 @@ std::string CommandLine::usage() {
          "  --config FILE     lay the settings of FILE over the packaged configuration\n"
          "  --now TIME        start the wall clock at TIME (UTC, 2027-01-01T00:00:00Z);\n"
          "                    it runs on from there\n"
+         "  --sdk FILE        answers of the ad and consent stand-ins (fill, errors, ...)\n"
+         "  --debug           debug output on (and no banners, as in a debug build)\n"
          "  --window WxH      window size in pixels (default 540x960)\n"
          "  --fullscreen      fill the screen\n"
          "  --mute            no sound or speech\n"
@@ -131,6 +137,7 @@ Application::Config CommandLine::toConfig() const {
   config.language = language;
   config.headless = headless;
   config.mute = mute;
+  config.debug = debug;
   config.seed = seed;
   return config;
 }

@@ -13,13 +13,15 @@ namespace engine {
 
 /// The game's command line:
 /// krasp [--headless] [--drive] [--data-dir DIR] [--lang CODE] [--platform NAME] [--seed N]
-///       [--config FILE] [--now TIME] [--window WxH] [--fullscreen] [--mute] [--verbose]
-///       [--renderer software|accelerated] [--frame-stats FILE] [--version] [--help]
+///       [--config FILE] [--now TIME] [--sdk FILE] [--debug] [--window WxH] [--fullscreen] [--mute]
+///       [--verbose] [--renderer software|accelerated] [--frame-stats FILE] [--version] [--help]
 struct CommandLine {
   bool headless = false;
   bool drive = false;
   bool fullscreen = false;
   bool mute = false;
+  /// The debug switch of the shipped game: debug output on, banners off.
+  bool debug = false;
   /// The developer log goes to standard error too, not only to its file.
   bool verbose = false;
   bool version = false;
@@ -27,6 +29,8 @@ struct CommandLine {
   std::filesystem::path dataDir;
   /// A configuration file laid over the packaged one.
   std::optional<std::filesystem::path> configFile;
+  /// A file of answers for the ad and consent stand-ins ("key = value").
+  std::optional<std::filesystem::path> sdkFile;
   /// The wall clock's starting moment ("2027-01-01T00:00:00Z"); it runs on from there.
   std::optional<WallClock::TimePoint> now;
   std::string language;

@@ -38,6 +38,7 @@
 #include "platform/shell/FrameStats.h"
 #include "platform/shell/GameLoop.h"
 #include "platform/shell/GameServicesCommands.h"
+#include "platform/shell/SdkCommands.h"
 #include "platform/shell/WebCommands.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
@@ -152,6 +153,7 @@ Driver::Driver(GameLoop& loop, HeadlessBackend* headless) : loop_(loop), headles
   addClockCommands(*this);
   addWebCommands(*this, loop_);
   GameServicesCommands::addTo(*this);
+  addSdkCommands(*this);
 }
 
 void Driver::addCommand(const std::string& name, Command command) { commands_[name] = std::move(command); }

@@ -7,6 +7,7 @@
 #include "core/GameControl.h"
 #include "core/GameControlPrefs.h"
 #include "platform/base/Debug.h"
+#include "platform/device/Application.h"
 #include "platform/device/KeyValueStore.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
@@ -36,6 +37,10 @@ TEST_F(LevelPlayTest, TheLevelListWritesItsScrollInTheShortNumberForm) {
   };
   // Row k of the list sits at -(130 + 260 (k - 1)) in its content.
   const Case cases[] = {{1, "correct Y: -130"}, {4, "correct Y: -390"}, {40, "correct Y: -3250"}};
+  // The line is debug output: a game started with --debug writes it.
+  Application::Config debug = Application::config();
+  debug.debug = true;
+  Application::configure(debug);
   for (const Case& c : cases) {
     KeyValueStore::SetInt(CanvasSelectGame::maxLevel, c.highest);
     startGame();

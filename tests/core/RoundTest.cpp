@@ -226,7 +226,6 @@ TEST_F(RoundTest, TenBombModeRunsTenBombsWhateverExplodes) {
   EXPECT_EQ(SceneManager::activeSceneName(), "FinishScene");
   EXPECT_EQ(GameControlPrefs::getLevel(), 10);
   EXPECT_EQ(GameControlPrefs::getLevelSuccess(), 3);
-  EXPECT_EQ(Outbox::find("FullBanner.showInterstitial").size(), 1u);
 }
 
 TEST_F(RoundTest, KraspModeEndsAtTheFirstExplosion) {

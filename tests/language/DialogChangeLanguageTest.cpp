@@ -10,6 +10,7 @@
 #include "language/Idioma.h"
 #include "language/TextToSpeechOrvel.h"
 #include "platform/base/Outbox.h"
+#include "platform/device/Application.h"
 #include "platform/device/KeyValueStore.h"
 #include "platform/media/SpeechService.h"
 #include "platform/ui/Button.h"
@@ -98,6 +99,18 @@ TEST_F(DialogChangeLanguageTest, ChoosingThaiSwitchesLabelsFlagMarksAndSpeech) {
     }
   }
   EXPECT_TRUE(spoken) << "speech is re-initialised for the new language";
+}
+
+TEST_F(DialogChangeLanguageTest, TheFirstStartsLanguageReachesTheOpeningButton) {
+  // A Catalan device on a fresh data folder: the language is stored in the first frame,
+  // after the opening button was filled in with the default language.
+  auto config = Application::config();
+  config.language = "ca";
+  Application::configure(config);
+  startGame();
+  ASSERT_EQ(KeyValueStore::GetString(Idioma::IDIOMA, ""), "ca");
+  EXPECT_EQ(sprite("ButtonChangeLanguage"), "flag_ca");
+  EXPECT_EQ(text("TextIdioma"), "Català");
 }
 
 TEST_F(DialogChangeLanguageTest, ChoosingTheCurrentLanguageRefreshesAllTheSame) {

@@ -15,6 +15,7 @@
 #include "platform/engine/GameObject.h"
 #include "platform/render/TextLayout.h"
 #include "platform/sdk/GameServices.h"
+#include "platform/sdk/StandInAnswers.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Raycaster.h"
 #include "platform/ui/Text.h"
@@ -159,14 +160,13 @@ TEST_P(TextFitPerLanguageTest, EveryLabelOfEveryScreenFits) {
   checkShownLabels("drop-down menu");
   click("ButtonAbout");
   checkShownLabels("about dialog");
+  click("ButtonPrivacy");
+  checkShownLabels("privacy notice");
+  click("Canvas/Dialogs/DialogCookies/Body/ImageBackground/ButtonOK");
   click("Canvas/Dialogs/DialogAbout/Body/ImageBackground/ButtonOK");
   click("ButtonChangeLanguage");
   checkShownLabels("language dialog");
   click("ButtonClose");
-  GameObject& privacy = *object("DialogCookies").FindChild("Body");
-  privacy.SetActive(true);
-  checkShownLabels("privacy notice");
-  privacy.SetActive(false);
   ASSERT_TRUE(active("PanelSignIn")) << "signed in at the first start";
   click("ButtonLeaderBoard");
   ASSERT_TRUE(active("LocalGameServices"));
@@ -213,6 +213,14 @@ TEST_P(TextFitPerLanguageTest, EveryLabelOfEveryScreenFits) {
     play(0.6);
     ASSERT_FALSE(active("CanvasToast")) << tag;
   }
+
+  // The consent form of a fresh installation, in the language of the interface.
+  Engine::shutdown();
+  StandInAnswers::set("consent.required", "yes");
+  Engine::start("MainScene");
+  play(1);
+  ASSERT_TRUE(active("ConsentForm"));
+  checkShownLabels("consent form");
 
   showFinish(GameControlPrefs::MODE_KRASP, 37, 98765, false);
   ASSERT_TRUE(active("NewBest")) << "signed in at the first start, the run is a new best";

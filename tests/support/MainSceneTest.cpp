@@ -4,6 +4,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/Time.h"
 #include "platform/render/Renderer.h"
+#include "platform/sdk/StandInAnswers.h"
 #include "platform/shell/Driver.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Input.h"
@@ -15,6 +16,8 @@ using namespace engine;
 void MainSceneTest::SetUp() {
   KraspTest::SetUp();
   registerScenes();
+  StandInAnswers::set("consent.required", "no");
+  StandInAnswers::set("consent.canRequestAds", "no");
 }
 
 void MainSceneTest::startGame() {

@@ -9,7 +9,9 @@
 #include "tests/support/TestEnvironment.h"
 
 /// A fixture that starts the real "MainScene" on the headless clock and plays it the way
-/// the scripted driver does: clicks on named objects, keys, frames of 1/60 s.
+/// the scripted driver does: clicks on named objects, keys, frames of 1/60 s. The consent
+/// stand-in asks nothing and allows no ads, so that no form or ad stands in front of the
+/// game; tests of the ads and the consent flow set other answers.
 class MainSceneTest : public KraspTest {
  protected:
   void SetUp() override;

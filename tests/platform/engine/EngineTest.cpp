@@ -288,6 +288,26 @@ TEST_F(EngineTest, SceneLoadHappensAtEndOfFrameAndSurvivorsStay) {
   EXPECT_TRUE(has("s.Start"));
 }
 
+/// Keeps its own object across scene loads as soon as it is created.
+class KeepsItself : public Component {
+ public:
+  void Awake() override {
+    calls.push_back("keeper.Awake");
+    GameObject::DontDestroyOnLoad(&gameObject());
+  }
+};
+
+TEST_F(EngineTest, ARootThatKeepsItselfWhileWakingLeavesTheNextRootsAwake) {
+  startScene("Keeping", [](Scene& scene) {
+    scene.createRoot("Keeper").AddComponent<KeepsItself>();
+    scene.createRoot("Next").AddComponent<Recorder>("next");
+    scene.createRoot("Last").AddComponent<Recorder>("last");
+  });
+  EXPECT_EQ(calls, (std::vector<std::string>{"keeper.Awake", "next.Awake", "next.OnEnable", "last.Awake",
+                                             "last.OnEnable"}));
+  EXPECT_EQ(GameObject::Find("Keeper")->scene(), &SceneManager::persistentScene());
+}
+
 TEST_F(EngineTest, QuitStepsRunForActiveComponents) {
   startScene("Quit", [](Scene& scene) {
     scene.createRoot("On").AddComponent<Recorder>("on");

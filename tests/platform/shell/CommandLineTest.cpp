@@ -41,6 +41,19 @@ TEST(CommandLineTest, NowStartsTheWallClockAtAUtcMoment) {
   EXPECT_FALSE(CommandLine::parse({}).now);
 }
 
+TEST(CommandLineTest, DebugAndTheStandInsAnswersAreOptions) {
+  auto line = CommandLine::parse({"--debug", "--sdk", "/tmp/k/answers.conf"});
+  ASSERT_FALSE(line.error) << *line.error;
+  EXPECT_TRUE(line.debug);
+  EXPECT_TRUE(line.toConfig().debug);
+  EXPECT_EQ(line.sdkFile, std::filesystem::path("/tmp/k/answers.conf"));
+  auto plain = CommandLine::parse({});
+  EXPECT_FALSE(plain.debug) << "the shipped game's debug switch is off";
+  EXPECT_FALSE(plain.toConfig().debug);
+  EXPECT_FALSE(plain.sdkFile);
+  EXPECT_TRUE(CommandLine::parse({"--sdk"}).error);
+}
+
 TEST(CommandLineTest, DefaultsToAPortraitWindowOnTheDesktop) {
   auto line = CommandLine::parse({});
   EXPECT_FALSE(line.error);

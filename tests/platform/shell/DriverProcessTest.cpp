@@ -134,8 +134,9 @@ class DriverProcessTest : public KraspTest {
 };
 
 TEST_F(DriverProcessTest, TheDeveloperLogStaysOffTheTerminalAndGoesToItsFile) {
+  // The right answer is a debug line, written with the debug switch on.
   {
-    GameProcess game(data(), errors(), {});
+    GameProcess game(data(), errors(), {"--debug"});
     ASSERT_TRUE(game.started());
     drawAQuestion(game);
     std::string count = game.ask("log");
@@ -151,7 +152,7 @@ TEST_F(DriverProcessTest, TheDeveloperLogStaysOffTheTerminalAndGoesToItsFile) {
   EXPECT_EQ(readAll(errors()).find("Correct : "), std::string::npos) << "the terminal does not give the answer away";
   EXPECT_NE(readAll(data() / "krasp.log").find("[info] Correct : "), std::string::npos) << "the log file has it";
 
-  GameProcess verbose(data(), errors(), {"--verbose"});
+  GameProcess verbose(data(), errors(), {"--debug", "--verbose"});
   ASSERT_TRUE(verbose.started());
   drawAQuestion(verbose);
   EXPECT_EQ(verbose.ask("quit"), "ok");
