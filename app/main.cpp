@@ -52,6 +52,12 @@ int main(int argc, char** argv) {
     }
   }
   Application::configure(line.toConfig());
+  // Without a usable data folder every coin and level would be lost without a word.
+  if (auto problem = Application::checkDataFolder()) {
+    std::cerr << "krasp: cannot use the data folder " << Application::persistentDataPath().string() << ": " << *problem
+              << "\n";
+    return 1;
+  }
   if (line.now) WallClock::set(*line.now);
   // The developer log is the developer's, not the player's: it goes to a small file in the
   // data folder, and to the terminal only when asked for.

@@ -4,6 +4,7 @@
 #include "core/CoinsHelper.h"
 #include "language/Idioma.h"
 #include "platform/device/KeyValueStore.h"
+#include "services/Util.h"
 #include "toolkit/Logs.h"
 
 using engine::KeyValueStore;
@@ -17,6 +18,8 @@ void App::Start() {
     saveFirstCoins(1);
     CoinsHelper::upCoins(kWelcomeCoins);
   }
+  // A damaged settings store was replaced by the values that could still be read.
+  if (KeyValueStore::takeDamageNotice()) Util::showToast(this, Idioma::getText("settings_damaged"), kNoticeSeconds);
 }
 
 bool App::isFirstTime() { return KeyValueStore::GetInt(AppParams::firtsTime, 0) == 0; }

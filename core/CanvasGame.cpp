@@ -12,6 +12,7 @@
 #include "core/NumberText.h"
 #include "language/Idioma.h"
 #include "language/TextToSpeechOrvel.h"
+#include "platform/base/Math.h"
 #include "platform/engine/Time.h"
 #include "platform/media/Audio.h"
 #include "questions/DataBaseAccess.h"
@@ -31,18 +32,6 @@ using engine::wait;
 namespace {
 
 const char* const kPositions[] = {"0", "1", "2", "3"};
-
-std::vector<std::string> splitFields(const std::string& text) {
-  std::vector<std::string> fields;
-  std::size_t start = 0;
-  while (true) {
-    auto end = text.find(';', start);
-    fields.push_back(text.substr(start, end == std::string::npos ? std::string::npos : end - start));
-    if (end == std::string::npos) break;
-    start = end + 1;
-  }
-  return fields;
-}
 
 std::string twoDigits(float value) {
   long whole = std::lround(value);
@@ -108,7 +97,7 @@ void CanvasGame::loadNewQuestion() {
     leaveForUndrawableQuestion();
     return;
   }
-  std::vector<std::string> fields = splitFields(DataBaseAccess::getPreguntaActual());
+  std::vector<std::string> fields = StringUtil::split(DataBaseAccess::getPreguntaActual(), ';');
   fields.resize(7);
   for (int i = 0; i < 4; ++i) {
     if (Button* button = getButtonAnswer(kPositions[i])) {
@@ -132,7 +121,7 @@ void CanvasGame::leaveForUndrawableQuestion() {
   // The bomb could not be shown: the run's counters go back to where they stood, and the
   // main menu says why the run ended. The toast is timed by the main menu's wallet, since
   // this round is hidden.
-  GameControlPrefs::setLevel(GameControlPrefs::getLevel() - 1);
+  GameControlPrefs::setLevel(engine::saturatingSubtract(GameControlPrefs::getLevel(), 1));
   GameControl* flow = gameControl.get();
   if (flow) flow->setActiveCanvas(GameControl::CANVAS_MAINMENU);
   engine::Component* timer = flow && flow->canvasMainMenu ? flow->canvasMainMenu->GetComponent<CoinsHelper>() : nullptr;

@@ -5,6 +5,7 @@
 
 #include "core/GameControlPrefs.h"
 #include "core/NumberText.h"
+#include "platform/base/Math.h"
 #include "platform/device/KeyValueStore.h"
 #include "platform/ui/Text.h"
 #include "toolkit/Logs.h"
@@ -48,8 +49,8 @@ bool CanvasSelectGame::isLevelFinished() { return bombsAt(getPlayLevel()) == Gam
 void CanvasSelectGame::increaseLastLevel() {
   if (!GameControlPrefs::isModeLevels() || !isLevelFinished()) return;
   int played = getPlayLevel();
-  setPlayLevel(played + 1);
-  setMaxLevel(played + 1);
+  setPlayLevel(engine::saturatingAdd(played, 1));
+  setMaxLevel(engine::saturatingAdd(played, 1));
 }
 
 int CanvasSelectGame::getMaxLevel() { return KeyValueStore::GetInt(maxLevel, 1); }

@@ -1,5 +1,6 @@
 #include "core/CoinsHelper.h"
 
+#include "platform/base/Math.h"
 #include "platform/device/KeyValueStore.h"
 #include "services/Util.h"
 
@@ -26,7 +27,7 @@ void CoinsHelper::saveCoins(int coins) { KeyValueStore::SetInt(gameCoins, coins)
 bool CoinsHelper::haveCoins(int coins) { return getCoins() >= coins; }
 
 void CoinsHelper::upCoins(int coins) {
-  saveCoins(coins + getCoins());
+  saveCoins(engine::saturatingAdd(getCoins(), coins));
   updateCoins();
 }
 
@@ -41,7 +42,7 @@ void CoinsHelper::downCoins(engine::Component* mb, int coins) {
 }
 
 void CoinsHelper::downCoins(int coins) {
-  saveCoins(getCoins() - coins);
+  saveCoins(engine::saturatingSubtract(getCoins(), coins));
   updateCoins();
 }
 

@@ -1,6 +1,7 @@
 #include "core/GameControlPrefs.h"
 
 #include "core/CanvasSelectGame.h"
+#include "platform/base/Math.h"
 #include "platform/device/KeyValueStore.h"
 
 using engine::KeyValueStore;
@@ -14,18 +15,18 @@ bool GameControlPrefs::isModeLevels() { return getMode() == MODE_LEVELS; }
 int GameControlPrefs::getLevel() { return KeyValueStore::GetInt(LEVEL, 0); }
 std::string GameControlPrefs::getLevelText() { return std::to_string(getLevel()); }
 void GameControlPrefs::setLevel(int value) { KeyValueStore::SetInt(LEVEL, value); }
-void GameControlPrefs::increaseLevel() { setLevel(getLevel() + 1); }
+void GameControlPrefs::increaseLevel() { setLevel(engine::saturatingAdd(getLevel(), 1)); }
 bool GameControlPrefs::isLastLevel() { return getLevel() == 10; }
 
 int GameControlPrefs::getLevelSuccess() { return KeyValueStore::GetInt(SUCCESS, 0); }
 void GameControlPrefs::setLevelSuccess(int value) { KeyValueStore::SetInt(SUCCESS, value); }
-void GameControlPrefs::increaseLevelSuccess() { setLevelSuccess(getLevelSuccess() + 1); }
+void GameControlPrefs::increaseLevelSuccess() { setLevelSuccess(engine::saturatingAdd(getLevelSuccess(), 1)); }
 bool GameControlPrefs::isKraspFinished() { return getLevel() != getLevelSuccess(); }
 bool GameControlPrefs::isLevelFinished() { return CanvasSelectGame::getPlayLevel() == getLevelSuccess(); }
 
 int GameControlPrefs::getScore() { return KeyValueStore::GetInt(SCORE, 0); }
 void GameControlPrefs::setScore(int value) { KeyValueStore::SetInt(SCORE, value); }
-void GameControlPrefs::increasePuntuation(int value) { setScore(getScore() + value); }
+void GameControlPrefs::increasePuntuation(int value) { setScore(engine::saturatingAdd(getScore(), value)); }
 
 std::string GameControlPrefs::getCorrectAnswer() { return KeyValueStore::GetString(CORRECT_ANSWER, ""); }
 void GameControlPrefs::setCorrectAnswer(const std::string& value) { KeyValueStore::SetString(CORRECT_ANSWER, value); }

@@ -67,6 +67,14 @@ std::string codeForSystemLanguage(const std::string& systemLanguage) {
 
 std::string Idioma::getIdioma() { return KeyValueStore::GetString(IDIOMA, ENGLISH); }
 
+bool Idioma::isLanguageCode(const std::string& code) {
+  for (const char* known : {ENGLISH, FRENCH, SPANISH, GERMAN, CATALAN, ITALIAN, PORTUGUESE, DUTCH, HUNGARY, RUSSIAN,
+                            ROMANES, POLONES, THAILANDES, NORUEG}) {
+    if (code == known) return true;
+  }
+  return false;
+}
+
 bool Idioma::isSavedIdioma() { return KeyValueStore::HasKey(IDIOMA); }
 
 void Idioma::saveIdioma(const std::string& idioma) {
@@ -86,8 +94,11 @@ void Idioma::saveIdioma() {
 
 void Idioma::updateTranslations() {
   std::optional<std::string> resource = engine::Resources::LoadText(stringName);
-  if (!resource) return;
-  const std::string text = Utf8::sanitize(*resource);
+  if (resource) updateTranslations(*resource);
+}
+
+void Idioma::updateTranslations(const std::string& resource) {
+  const std::string text = Utf8::sanitize(resource);
   const std::vector<std::string_view> lines = splitLines(text);
   if (lines.empty()) return;
   const auto column = static_cast<std::size_t>(getPosicioIdioma(std::string(lines[0]), getIdioma()));

@@ -34,6 +34,8 @@ class Idioma : public engine::Component {
 
   /// The stored code, "en" when none is stored.
   static std::string getIdioma();
+  /// True for the fourteen codes above (exactly, in lower case).
+  static bool isLanguageCode(const std::string& code);
   static bool isSavedIdioma();
   /// Stores `idioma` and reads the translation table for it.
   static void saveIdioma(const std::string& idioma);
@@ -45,6 +47,8 @@ class Idioma : public engine::Component {
   /// Reads the resource "string" for the current code into the table; a missing resource
   /// leaves the table as it was.
   static void updateTranslations();
+  /// Reads the text `resource`, in the form of the resource "string", into the table.
+  static void updateTranslations(const std::string& resource);
   /// The current language's text for `tag`, or the tag itself when it has none; "<br>"
   /// becomes a line break.
   static std::string getText(const std::string& tag);

@@ -4,7 +4,6 @@
 
 #include <cctype>
 #include <filesystem>
-#include <fstream>
 #include <optional>
 #include <random>
 #include <stdexcept>
@@ -19,7 +18,7 @@
 #include "questions/QuestionPack.h"
 #include "questions/SqliteStatement.h"
 #include "questions/StringUtil.h"
-#include "questions/ZipArchive.h"
+#include "toolkit/Utf8.h"
 
 using engine::Debug;
 using engine::KeyValueStore;
@@ -36,18 +35,21 @@ bool fileExists(const std::string& path) {
   return std::filesystem::exists(path, error);
 }
 
-/// The row at a random offset among the rows of difficulty at most `d`; nothing when none.
-std::optional<preguntes> drawRow(sqlite3* db, int d) {
-  SqliteStatement count(db, "SELECT COUNT(*) FROM preguntes WHERE dificultat <= ?");
-  count.bind(1, d);
-  const int rows = count.step() ? count.integer(0) : 0;
-  int index = 0;
-  if (rows > 0) index = std::uniform_int_distribution<int>(0, rows - 1)(StringUtil::rnd());
-  SqliteStatement select(db, "SELECT * FROM preguntes WHERE dificultat <= ? LIMIT 1 OFFSET ?");
-  select.bind(1, d);
-  select.bind(2, index);
-  if (!select.step()) return std::nullopt;
-  return QuestionPack::rowFrom(select);
+/// A file URI for SQLite, every byte but the unreserved ones percent-encoded.
+std::string fileUri(const std::filesystem::path& file) {
+  static const char* digits = "0123456789ABCDEF";
+  std::string uri = "file:";
+  for (unsigned char c : file.string()) {
+    if (std::isalnum(c) || c == '/' || c == '-' || c == '_' || c == '.' || c == '~') {
+      uri += static_cast<char>(c);
+    } else {
+      uri += '%';
+      uri += digits[c >> 4];
+      uri += digits[c & 0x0F];
+    }
+  }
+  // The installed file never changes while the game reads it: no locks, no journal files.
+  return uri + "?mode=ro&immutable=1";
 }
 
 }  // namespace
@@ -56,6 +58,10 @@ void DataBaseAccess::ConnectionCloser::operator()(sqlite3* db) const { sqlite3_c
 
 std::string DataBaseAccess::GetQuestion(int id) {
   bool reinstalled = false;
+  if (const std::string stored = Idioma::getIdioma(); getName() != Utf8::toUpper(stored)) {
+    Debug::LogWarning("The stored language \"" + Utf8::sanitize(stored) + "\" is not one of the game's: questions in " +
+                      getName());
+  }
   while (true) {
     const int d = getDificultat(id);
     deleteDB();
@@ -66,10 +72,8 @@ std::string DataBaseAccess::GetQuestion(int id) {
         row = drawRow(connection.get(), d);
       }
       if (!row) {
-        if (d == 1) {
-          Debug::LogError("No question of difficulty 1 in " + getDBName() + ": no question drawn");
-          return "";
-        }
+        // A database without a question of difficulty 1 is as useless as a broken one.
+        if (d == 1) throw std::runtime_error("No question of difficulty 1");
         id = 1;
         continue;
       }
@@ -99,34 +103,41 @@ DataBaseAccess::Connection DataBaseAccess::getConnection() {
   const std::string installed = getDBInstallPath();
   if (!fileExists(installed)) {
     Debug::Log("Database not in Persistent path");
-    const std::string copy = getDBInstallPathZip();
     const auto read = engine::PackageFile::read(engine::PackageFile::assetLocation(getDBNameZip()));
     if (!read.bytes) {
       Debug::Log(read.error);
-    } else {
-      std::ofstream out(copy, std::ios::binary | std::ios::trunc);
-      out.write(read.bytes->data(), static_cast<std::streamsize>(read.bytes->size()));
-      out.close();
-      if (!out) Debug::LogError("Cannot write " + copy);
+      throw std::runtime_error("no packaged archive " + getDBNameZip());
     }
+    QuestionPack::install(*read.bytes, getName(), engine::Application::persistentDataPath());
     Debug::Log("Database written");
-    if (fileExists(copy)) {
-      try {
-        ZipArchive::extractTo(copy, engine::Application::persistentDataPath());
-      } catch (const std::exception& e) {
-        Debug::LogError(e.what());
-      }
-      removeFile(copy);
-    }
   }
+  return open(installed);
+}
+
+DataBaseAccess::Connection DataBaseAccess::open(const std::filesystem::path& file) {
   sqlite3* db = nullptr;
-  const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;  // 6
-  const int result = sqlite3_open_v2(installed.c_str(), &db, flags, nullptr);
+  const int result = sqlite3_open_v2(fileUri(file).c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
   Connection connection(db);
   if (result != SQLITE_OK) {
-    throw std::runtime_error("Cannot open " + installed + ": " + (db ? sqlite3_errmsg(db) : "out of memory"));
+    throw std::runtime_error("Cannot open " + file.string() + ": " + (db ? sqlite3_errmsg(db) : "out of memory"));
   }
+  QuestionPack::harden(db);
   return connection;
+}
+
+std::optional<preguntes> DataBaseAccess::drawRow(sqlite3* db, int d) {
+  QuestionPack::QueryBudget budget(db);
+  QuestionPack::checkTable(db);
+  SqliteStatement count(db, "SELECT COUNT(*) FROM preguntes WHERE dificultat <= ?");
+  count.bind(1, d);
+  const int rows = count.step() ? count.integer(0) : 0;
+  int index = 0;
+  if (rows > 0) index = std::uniform_int_distribution<int>(0, rows - 1)(StringUtil::rnd());
+  SqliteStatement select(db, "SELECT " + QuestionPack::selectList() + " FROM preguntes WHERE dificultat <= ? LIMIT 1 OFFSET ?");
+  select.bind(1, d);
+  select.bind(2, index);
+  if (!select.step()) return std::nullopt;
+  return QuestionPack::rowFrom(select);
 }
 
 void DataBaseAccess::deleteDB() {
@@ -141,6 +152,8 @@ void DataBaseAccess::saveDeleteDBB(int isDelete) { KeyValueStore::SetInt(AppPara
 
 std::string DataBaseAccess::getName() {
   std::string name = Idioma::getIdioma();
+  for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  if (!Idioma::isLanguageCode(name)) name = Idioma::ENGLISH;
   for (char& c : name) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
   return name;
 }

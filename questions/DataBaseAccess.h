@@ -1,7 +1,11 @@
 #pragma once
 
+#include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
+
+#include "questions/preguntes.h"
 
 struct sqlite3;
 
@@ -24,15 +28,24 @@ class DataBaseAccess {
   static std::string GetQuestion(int id);
   /// 1 up to bomb 1, 2 for bombs 2 to 4, 3 from bomb 5.
   static int getDificultat(int id);
-  /// An open connection to the current language's database, installed first if missing.
-  /// Throws std::runtime_error when the database cannot be opened.
+  /// An open, read-only connection to the current language's database, installed first if
+  /// missing. Throws std::runtime_error when the database cannot be installed or opened.
   static Connection getConnection();
+  /// Opens an installed database file read-only (never creating it), with the bounds of
+  /// `QuestionPack::harden`. Throws std::runtime_error when it cannot be opened.
+  static Connection open(const std::filesystem::path& file);
+  /// The row at a random offset among the rows of difficulty at most `d`, in table order;
+  /// nothing when no row matches. Every query runs within a `QuestionPack::QueryBudget`.
+  /// Throws std::runtime_error when the file is not a question database.
+  static std::optional<preguntes> drawRow(sqlite3* db, int d);
 
   /// The one-time replacement: deletes the installed database while the flag reads 0.
   static void deleteDB();
   static bool isDeleteBDD();
   static void saveDeleteDBB(int isDelete);
 
+  /// The current language code in upper case; "EN", the first language, when the stored code
+  /// is not one of the game's, so that no other stored text ever reaches a file path.
   static std::string getName();
   static std::string getDBName();
   static std::string getDBNameZip();

@@ -9,9 +9,9 @@
 #include <memory>
 #include <stdexcept>
 
+#include "platform/base/Debug.h"
 #include "questions/SqliteStatement.h"
 #include "questions/StringUtil.h"
-#include "questions/ZipArchive.h"
 #include "toolkit/Utf8.h"
 
 namespace {
@@ -100,6 +100,9 @@ std::vector<preguntes> QuestionPack::parseSource(const std::string& text, const 
     }
     for (std::size_t i = 0; i < names.size(); ++i) {
       if (fields[i].find(';') != std::string::npos) fail("\";\" in column " + names[i]);
+      if (fields[i].size() > preguntes::kMaxTextBytes) {
+        fail("column " + names[i] + " is longer than " + std::to_string(preguntes::kMaxTextBytes) + " bytes");
+      }
     }
     preguntes row;
     row.tema = fields[0];
@@ -325,11 +328,69 @@ void QuestionPack::build(const std::filesystem::path& source, const std::filesys
   writeArchive(zip, codeOf(source), stored);
 }
 
+const ZipArchive::Limits& QuestionPack::limits() {
+  static const ZipArchive::Limits packs{16, 2u << 20, 4u << 20};
+  return packs;
+}
+
+std::uint64_t QuestionPack::install(std::string_view archive, const std::string& code,
+                                    const std::filesystem::path& folder) {
+  const std::string name = code + ".rar";
+  const ZipArchive::Installed installed = ZipArchive::installEntry(archive, name, folder / name, limits());
+  for (const std::string& skipped : installed.skipped) {
+    engine::Debug::LogWarning("Skipped the entry \"" + Utf8::sanitize(skipped) + "\" of " + code +
+                              ".zip: only " + name + " is installed");
+  }
+  return installed.bytes;
+}
+
+void QuestionPack::harden(sqlite3* db) {
+  // Room for a row whose every text is as long as the builder allows, enciphered.
+  sqlite3_limit(db, SQLITE_LIMIT_LENGTH, static_cast<int>(32 * preguntes::kMaxTextBytes));
+  sqlite3_limit(db, SQLITE_LIMIT_SQL_LENGTH, 1 << 16);
+  sqlite3_limit(db, SQLITE_LIMIT_ATTACHED, 0);
+  sqlite3_db_config(db, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
+  sqlite3_db_config(db, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
+}
+
+void QuestionPack::checkTable(sqlite3* db) {
+  SqliteStatement schema(db, "SELECT type, sql FROM sqlite_schema WHERE name = 'preguntes'");
+  if (!schema.step() || schema.text(0) != "table") throw std::runtime_error("no table preguntes");
+  std::string sql = schema.text(1);
+  for (char& c : sql) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  if (sql.rfind("CREATE VIRTUAL", 0) == 0) throw std::runtime_error("preguntes is a virtual table");
+  SqliteStatement info(db, "SELECT name FROM pragma_table_info('preguntes')");
+  std::vector<std::string> found;
+  while (info.step()) found.push_back(info.text(0));
+  for (const std::string& column : columns()) {
+    if (std::find(found.begin(), found.end(), column) == found.end()) {
+      throw std::runtime_error("the table preguntes has no column " + column);
+    }
+  }
+}
+
+std::string QuestionPack::selectList() {
+  std::string list;
+  for (const std::string& column : columns()) list += (list.empty() ? "" : ", ") + column;
+  return list;
+}
+
+QuestionPack::QueryBudget::QueryBudget(sqlite3* db, long long steps) : db_(db), left_(steps / kStepsPerCall) {
+  sqlite3_progress_handler(db_, kStepsPerCall, &QueryBudget::onProgress, this);
+}
+
+QuestionPack::QueryBudget::~QueryBudget() { sqlite3_progress_handler(db_, 0, nullptr, nullptr); }
+
+int QuestionPack::QueryBudget::onProgress(void* self) {
+  auto* budget = static_cast<QueryBudget*>(self);
+  return --budget->left_ < 0 ? 1 : 0;
+}
+
 std::vector<preguntes> QuestionPack::readRows(const std::filesystem::path& file) {
   std::string image;
   if (file.extension() == ".zip") {
     const std::string wanted = codeOf(file) + ".rar";
-    const auto entries = ZipArchive::readAll(file);
+    auto entries = ZipArchive::readAll(file, limits());
     auto found = std::find_if(entries.begin(), entries.end(), [&](const auto& e) { return e.name == wanted; });
     if (found == entries.end()) {
       found = std::find_if(entries.begin(), entries.end(), [](const auto& e) {
@@ -337,19 +398,26 @@ std::vector<preguntes> QuestionPack::readRows(const std::filesystem::path& file)
       });
     }
     if (found == entries.end()) throw std::runtime_error(file.string() + " holds no question database");
-    image = found->data;
+    image = std::move(found->data);
   } else {
     image = readFile(file);
   }
   Database db = openMemory();
+  harden(db.get());
   auto* bytes = reinterpret_cast<unsigned char*>(image.data());
   const auto size = static_cast<sqlite3_int64>(image.size());
   if (sqlite3_deserialize(db.get(), "main", bytes, size, size, SQLITE_DESERIALIZE_READONLY) != SQLITE_OK) {
     throw std::runtime_error("Cannot read the database in " + file.string() + ": " + sqlite3_errmsg(db.get()));
   }
   std::vector<preguntes> rows;
-  SqliteStatement select(db.get(), "SELECT * FROM preguntes");
-  while (select.step()) rows.push_back(rowFrom(select));
+  try {
+    QueryBudget budget(db.get());
+    checkTable(db.get());
+    SqliteStatement select(db.get(), "SELECT " + selectList() + " FROM preguntes");
+    while (select.step()) rows.push_back(rowFrom(select));
+  } catch (const std::exception& e) {
+    throw std::runtime_error("Cannot read the database in " + file.string() + ": " + e.what());
+  }
   return rows;
 }
 

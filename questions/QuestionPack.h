@@ -1,13 +1,17 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "questions/ZipArchive.h"
 #include "questions/preguntes.h"
 
 class SqliteStatement;
+struct sqlite3;
 
 /// The question packs: clear sources (tab-separated, one question a row), the SQLite table
 /// `preguntes` with the question and right answer enciphered, and the archive "<CODE>.zip"
@@ -58,7 +62,41 @@ class QuestionPack {
   static void build(const std::filesystem::path& source, const std::filesystem::path& zip,
                     const std::optional<std::filesystem::path>& core = std::nullopt);
 
-  /// The stored rows of a pack archive (".zip") or of a database file, in table order.
+  /// The bounds on reading a pack archive: a few entries, and some ten times the largest
+  /// database shipped today.
+  static const ZipArchive::Limits& limits();
+  /// Installs the database "<code>.rar" of the pack archive held in `archive` as
+  /// `folder/<code>.rar`, through a temporary file renamed into place. Every other entry is
+  /// skipped with a log line; nothing else is written. Returns the size of the database.
+  static std::uint64_t install(std::string_view archive, const std::string& code, const std::filesystem::path& folder);
+
+  /// Makes a connection fit to read a database from outside: no value longer than a pack
+  /// can hold, no function of its schema run with side effects, no attached files.
+  static void harden(sqlite3* db);
+  /// Throws unless `preguntes` is a real table (not a view or a virtual table) with the nine
+  /// columns.
+  static void checkTable(sqlite3* db);
+  /// "tema, dificultat, ..., mida": the columns to select.
+  static std::string selectList();
+  /// Bounds the work of the queries run while it lives, so that a database built to be slow
+  /// (a view over an endless query, a huge join) fails like a corrupt one.
+  class QueryBudget {
+   public:
+    static constexpr long long kDefaultSteps = 10'000'000;
+    static constexpr int kStepsPerCall = 1000;
+    explicit QueryBudget(sqlite3* db, long long steps = kDefaultSteps);
+    ~QueryBudget();
+    QueryBudget(const QueryBudget&) = delete;
+    QueryBudget& operator=(const QueryBudget&) = delete;
+
+   private:
+    static int onProgress(void* self);
+    sqlite3* db_;
+    long long left_;
+  };
+
+  /// The stored rows of a pack archive (".zip") or of a database file, in table order; the
+  /// same checks and bounds as a draw.
   static std::vector<preguntes> readRows(const std::filesystem::path& file);
   /// A record filled from the current row: every field whose name matches a column.
   static preguntes rowFrom(const SqliteStatement& statement);

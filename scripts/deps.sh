@@ -12,6 +12,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth libgl1-mesa-dri python3 python3-cryptography unzip
   dpkg-dev file appstream desktop-file-utils groff-base
+  clang libclang-rt-dev
 )
 
 missing=()

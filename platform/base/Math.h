@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 
 namespace engine {
 
@@ -82,5 +83,22 @@ struct Rect {
   bool contains(Vector2 p) const { return p.x >= x && p.x <= x + width && p.y >= y && p.y <= y + height; }
   friend bool operator==(Rect, Rect) = default;
 };
+
+/// a + b held to the range of int: a stored count near a limit stays at the limit instead
+/// of wrapping round to the other end.
+constexpr int saturatingAdd(int a, int b) {
+  const long long sum = static_cast<long long>(a) + b;
+  if (sum > std::numeric_limits<int>::max()) return std::numeric_limits<int>::max();
+  if (sum < std::numeric_limits<int>::min()) return std::numeric_limits<int>::min();
+  return static_cast<int>(sum);
+}
+
+/// a - b held to the range of int.
+constexpr int saturatingSubtract(int a, int b) {
+  const long long difference = static_cast<long long>(a) - b;
+  if (difference > std::numeric_limits<int>::max()) return std::numeric_limits<int>::max();
+  if (difference < std::numeric_limits<int>::min()) return std::numeric_limits<int>::min();
+  return static_cast<int>(difference);
+}
 
 }  // namespace engine

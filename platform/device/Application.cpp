@@ -1,8 +1,12 @@
 #include "platform/device/Application.h"
 
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <array>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <cstdlib>
 #include <system_error>
 
@@ -17,6 +21,7 @@ namespace {
 struct Folders {
   std::filesystem::path data;
   std::filesystem::path cache;
+  std::string dataError;  ///< why the data folder could not be made, if it could not
   std::filesystem::path assets;
 };
 
@@ -118,7 +123,7 @@ const std::filesystem::path& Application::persistentDataPath() {
     data = config().dataDir.empty() ? defaultDataDir() : config().dataDir;
     std::error_code error;
     std::filesystem::create_directories(data, error);
-    if (error) Debug::LogError("Cannot create the data folder " + data.string() + ": " + error.message());
+    if (error) folders().dataError = error.message();
   }
   return data;
 }
@@ -132,6 +137,32 @@ const std::filesystem::path& Application::cachePath() {
     if (error) Debug::LogWarning("Cannot create the cache folder " + cache.string() + ": " + error.message());
   }
   return cache;
+}
+
+std::optional<std::string> Application::checkDataFolder() {
+  const std::filesystem::path& data = persistentDataPath();
+  std::error_code error;
+  if (!std::filesystem::is_directory(data, error)) {
+    if (std::filesystem::exists(data, error)) return std::string("it is not a folder");
+    return "it cannot be created: " + folders().dataError;
+  }
+  // A probe file written, renamed and removed as the store and the question databases are.
+  const std::filesystem::path probe = data / ".krasp-probe";
+  const std::filesystem::path renamed = data / ".krasp-probe-renamed";
+  const int fd = ::open(probe.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+  if (fd < 0) return std::string("cannot write in it: ") + std::strerror(errno);
+  const bool wrote = ::write(fd, "k", 1) == 1;
+  const int writeError = errno;
+  ::close(fd);
+  std::optional<std::string> problem;
+  if (!wrote) {
+    problem = std::string("cannot write in it: ") + std::strerror(writeError);
+  } else if (std::rename(probe.c_str(), renamed.c_str()) != 0) {
+    problem = std::string("cannot rename files in it: ") + std::strerror(errno);
+  }
+  std::filesystem::remove(probe, error);
+  std::filesystem::remove(renamed, error);
+  return problem;
 }
 
 const std::filesystem::path& Application::assetsPath() {

@@ -44,6 +44,9 @@ class Application {
   /// The folder for what the game can make again but keeps to start faster (decisions about
   /// the machine, pictures rasterised before), created on first use. Anything in it may go.
   static const std::filesystem::path& cachePath();
+  /// Why the private data folder cannot keep the game's files (it cannot be made, is not a
+  /// folder, or a file cannot be written and renamed in it), or nothing when it can.
+  static std::optional<std::string> checkDataFolder();
   /// The packaged assets folder (read-only).
   static const std::filesystem::path& assetsPath();
 

@@ -8,8 +8,11 @@ namespace engine {
 
 /// The persistent settings store: integers, 32-bit floats and texts under text keys, kept in
 /// an SQLite file in the private data folder. Every write is committed before it returns.
-/// A store that cannot be opened or fails its integrity check is moved aside and a fresh one
-/// begins; no operation ever throws.
+/// A store that SQLite finds damaged (not a database, or failing its integrity check) is moved
+/// aside under a name of its own, and a fresh one begins with every value that could still be
+/// read. A store another process holds is waited for, never moved; if it stays busy, or the
+/// file cannot be used at all, the settings are kept in memory with an error in the log. No
+/// operation ever throws.
 class KeyValueStore {
  public:
   static int GetInt(const std::string& key, int defaultValue = 0);
@@ -29,6 +32,9 @@ class KeyValueStore {
   /// Opens the store at `file`, closing the one in use.
   static void open(const std::filesystem::path& file);
   static void close();
+  /// True once after the store in use replaced a damaged one, so that the game can tell the
+  /// player that some settings may have been lost.
+  static bool takeDamageNotice();
 };
 
 }  // namespace engine

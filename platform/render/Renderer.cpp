@@ -5,6 +5,9 @@
 #include <SDL_ttf.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <fstream>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -737,8 +740,28 @@ SurfacePtr renderOffscreen() {
 bool Renderer::renderToPng(const std::filesystem::path& file) {
   SurfacePtr surface = renderOffscreen();
   if (!surface) return false;
-  if (IMG_SavePNG(surface.get(), file.c_str()) != 0) {
-    Debug::LogError("Cannot save the screenshot " + file.string() + ": " + IMG_GetError());
+  Texture2D picture(surface->w, surface->h, Texture2D::Format::RGBA32);
+  if (SDL_ConvertPixels(surface->w, surface->h, surface->format->format, surface->pixels, surface->pitch,
+                        SDL_PIXELFORMAT_RGBA32, picture.pixels().data(), surface->w * 4) != 0) {
+    Debug::LogError(std::string("Cannot read the drawn picture: ") + SDL_GetError());
+    return false;
+  }
+  return savePng(picture, file);
+}
+
+bool Renderer::savePng(const Texture2D& picture, const std::filesystem::path& file) {
+  const std::optional<std::string> png = picture.EncodeToPNG();
+  if (!png) return false;
+  std::ofstream out(file, std::ios::binary | std::ios::trunc);
+  if (out) {
+    out.write(png->data(), static_cast<std::streamsize>(png->size()));
+    out.close();
+  }
+  if (!out) {
+    // A missing folder, a full disk: the file is not there whole, so it is not there at all.
+    Debug::LogError("Cannot save the screenshot " + file.string() + ": " + std::strerror(errno));
+    std::error_code ignored;
+    if (std::filesystem::is_regular_file(file, ignored)) std::filesystem::remove(file, ignored);
     return false;
   }
   return true;

@@ -45,6 +45,9 @@ class Renderer {
 
   /// Renders the current state offscreen at the screen's size into a PNG file.
   static bool renderToPng(const std::filesystem::path& file);
+  /// Writes `picture` as a PNG file; false, with the reason in the log, when the file could
+  /// not be written whole (a missing folder, a full disk).
+  static bool savePng(const Texture2D& picture, const std::filesystem::path& file);
   /// Renders the current state offscreen at the screen's size into a picture.
   static std::optional<Texture2D> renderToPicture();
 

@@ -442,6 +442,18 @@ WindowBackend::WindowBackend(int width, int height, bool fullscreen, std::option
   }
   Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
   if (fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+  SDL_Rect usable;
+  if (!fullscreen && SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.w > 0 && usable.h > 0) {
+    const Size fitted = fitInside({width, height}, {usable.w, usable.h});
+    if (fitted != Size{width, height}) {
+      Debug::LogWarning("The window " + std::to_string(width) + "x" + std::to_string(height) +
+                        " is larger than the display's usable area " + std::to_string(usable.w) + "x" +
+                        std::to_string(usable.h) + ": opened at " + std::to_string(fitted.width) + "x" +
+                        std::to_string(fitted.height));
+      width = fitted.width;
+      height = fitted.height;
+    }
+  }
   impl_->window = SDL_CreateWindow(Application::productName().c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                    std::max(width, 1), std::max(height, 1), flags);
   if (impl_->window) impl_->sdlRenderer = impl_->chooseRenderer(renderer);
@@ -533,6 +545,13 @@ double WindowBackend::nextFrame() {
   return std::clamp(elapsed, 0.0, kLongestFrame);
 }
 
+WindowBackend::Size WindowBackend::fitInside(Size wanted, Size area) {
+  if (wanted.width <= area.width && wanted.height <= area.height) return wanted;
+  const double scale = std::min(static_cast<double>(area.width) / wanted.width,
+                                static_cast<double>(area.height) / wanted.height);
+  return {std::max(1, static_cast<int>(wanted.width * scale)), std::max(1, static_cast<int>(wanted.height * scale))};
+}
+
 bool WindowBackend::resize(int width, int height) {
   if (width <= 0 || height <= 0) return false;
   if (SDL_GetWindowFlags(impl_->window) & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_MAXIMIZED)) return false;
@@ -576,14 +595,7 @@ std::optional<Texture2D> WindowBackend::readPicture() {
 
 bool WindowBackend::screenshot(const std::filesystem::path& file) {
   std::optional<Texture2D> picture = readPicture();
-  if (!picture) return false;
-  std::optional<std::string> png = picture->EncodeToPNG();
-  std::ofstream out(file, std::ios::binary | std::ios::trunc);
-  if (!png || !out.write(png->data(), static_cast<std::streamsize>(png->size())) || !out.flush()) {
-    Debug::LogError("Cannot save the screenshot " + file.string());
-    return false;
-  }
-  return true;
+  return picture && Renderer::savePng(*picture, file);
 }
 
 bool WindowBackend::isPaused() const { return impl_->paused; }

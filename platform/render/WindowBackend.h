@@ -25,11 +25,20 @@ class WindowBackend : public Backend {
   static constexpr float kScrollPerNotch = 120;
 
   /// Opens the window titled "Krasp" and the sound; throws std::runtime_error when no
-  /// window can be opened. It draws with the `renderer` kind when one is given, else with
-  /// the one SDL_RENDER_DRIVER names, else with the one `RendererChoice` decided for this
-  /// display (deciding it now, once, when there is none yet).
+  /// window can be opened; one larger than the display's usable area is fitted into it,
+  /// keeping its aspect, with a line in the log. It draws with the `renderer` kind when one
+  /// is given, else with the one SDL_RENDER_DRIVER names, else with the one `RendererChoice`
+  /// decided for this display (deciding it now, once, when there is none yet).
   explicit WindowBackend(int width = kDefaultWidth, int height = kDefaultHeight, bool fullscreen = false,
                          std::optional<RendererChoice::Kind> renderer = std::nullopt);
+
+  struct Size {
+    int width = 0;
+    int height = 0;
+    friend bool operator==(Size, Size) = default;
+  };
+  /// `wanted` scaled down, keeping its aspect, until it fits in `area`; unchanged when it fits.
+  static Size fitInside(Size wanted, Size area);
   ~WindowBackend() override;
   WindowBackend(const WindowBackend&) = delete;
   WindowBackend& operator=(const WindowBackend&) = delete;

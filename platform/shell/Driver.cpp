@@ -217,13 +217,18 @@ void Driver::addBuiltins() {
       return Answer::error("bad argument: wait takes seconds");
     }
     double until = Time::unscaledTime() + seconds - 1e-9;
-    while (Time::unscaledTime() < until && !Application::isQuitRequested()) loop_.runFrame();
+    for (long long frames = 0; Time::unscaledTime() < until && !Application::isQuitRequested(); ++frames) {
+      if (frames == kMaxWaitFrames) return Answer::error("wait stopped after " + std::to_string(frames) + " frames");
+      const double before = Time::unscaledTime();
+      loop_.runFrame();
+      if (Time::unscaledTime() <= before) return Answer::error("wait stopped: the clock does not advance");
+    }
     return ok();
   });
   addCommand("dt", [this, ok](const auto& args) {
     double seconds = 0;
-    if (args.size() != 1 || !parseDouble(args[0], seconds) || seconds <= 0 || seconds > 10) {
-      return Answer::error("bad argument: dt takes a frame duration in seconds");
+    if (args.size() != 1 || !parseDouble(args[0], seconds) || seconds < kMinFrameSeconds || seconds > 10) {
+      return Answer::error("bad argument: dt takes a frame duration of 0.001 to 10 seconds");
     }
     if (!headless_) return Answer::error("dt needs --headless: the window runs in real time");
     headless_->setFrameSeconds(seconds);
@@ -395,7 +400,43 @@ void Driver::addBuiltins() {
   });
 }
 
+Driver::LineRead Driver::readLine(std::istream& in, std::string& line) {
+  line.clear();
+  std::streambuf* buffer = in.rdbuf();
+  bool any = false;
+  bool tooLong = false;
+  while (true) {
+    const int c = buffer ? buffer->sbumpc() : std::char_traits<char>::eof();
+    if (c == std::char_traits<char>::eof()) {
+      in.setstate(std::ios::eofbit);
+      if (!any) return LineRead::End;
+      break;
+    }
+    any = true;
+    if (c == '\n') break;
+    if (line.size() < kMaxLineBytes) {
+      line.push_back(static_cast<char>(c));
+    } else {
+      tooLong = true;
+    }
+  }
+  if (tooLong) {
+    line.clear();
+    return LineRead::TooLong;
+  }
+  return LineRead::Line;
+}
+
+namespace {
+
+std::string tooLongAnswer() {
+  return "error: line too long: at most " + std::to_string(Driver::kMaxLineBytes) + " bytes a command";
+}
+
+}  // namespace
+
 std::vector<std::string> Driver::execute(const std::string& line) {
+  if (line.size() > kMaxLineBytes) return {tooLongAnswer()};
   std::vector<std::string> words = splitWords(line);
   if (words.empty()) return {};
   Answer answer;
@@ -420,15 +461,19 @@ std::vector<std::string> Driver::execute(const std::string& line) {
       std::string value = restAfter(line, 4);
       long long number = 0;
       double real = 0;
+      // "ok" only once the value reads back: a script counts on what it was told is stored.
+      const auto stored = [&key](bool readsBack) {
+        return readsBack ? Answer::line("ok") : Answer::error("could not store " + key);
+      };
       if (type == "int" && words.size() == 5 && parseInt(value, number) && number >= INT32_MIN && number <= INT32_MAX) {
         KeyValueStore::SetInt(key, static_cast<int>(number));
-        answer = Answer::line("ok");
+        answer = stored(KeyValueStore::HasKey(key) && KeyValueStore::GetInt(key, 0) == number);
       } else if (type == "float" && words.size() == 5 && parseDouble(value, real)) {
         KeyValueStore::SetFloat(key, static_cast<float>(real));
-        answer = Answer::line("ok");
+        answer = stored(KeyValueStore::HasKey(key) && KeyValueStore::GetFloat(key, 0) == static_cast<float>(real));
       } else if (type == "text") {
         KeyValueStore::SetString(key, value);
-        answer = Answer::line("ok");
+        answer = stored(KeyValueStore::HasKey(key) && KeyValueStore::GetString(key, "") == value);
       } else {
         answer = Answer::error("bad argument: pref set KEY int|float|text VALUE");
       }
@@ -457,8 +502,12 @@ std::vector<std::string> Driver::execute(const std::string& line) {
 
 void Driver::run(std::istream& in, std::ostream& out) {
   std::string line;
-  while (!Application::isQuitRequested() && std::getline(in, line)) {
-    if (!writeAnswer(out, execute(line))) {
+  while (!Application::isQuitRequested()) {
+    const LineRead read = readLine(in, line);
+    if (read == LineRead::End) break;
+    const std::vector<std::string> answers = read == LineRead::TooLong ? std::vector<std::string>{tooLongAnswer()}
+                                                                       : execute(line);
+    if (!writeAnswer(out, answers)) {
       endForClosedOutput();
       break;
     }
@@ -478,9 +527,10 @@ void Driver::runAlongside(std::istream& in, std::ostream& out) {
   // so it is left to finish on its own when the game ends.
   std::thread reader([lines, &in] {
     std::string line;
-    while (std::getline(in, line)) {
+    for (LineRead read; (read = readLine(in, line)) != LineRead::End;) {
       std::lock_guard<std::mutex> lock(lines->mutex);
-      lines->queue.push_back(line);
+      // A dropped long line is queued as one too long to run, so that it gets its error.
+      lines->queue.push_back(read == LineRead::TooLong ? std::string(kMaxLineBytes + 1, ' ') : line);
       lines->arrived.notify_one();
     }
     std::lock_guard<std::mutex> lock(lines->mutex);

@@ -16,9 +16,21 @@ class HeadlessBackend;
 /// The scripted driver: one command a line, one answer a line (texts with line breaks are
 /// written with "\n" escapes), except the list answers of `tree`, `log` and `events`, which
 /// give their line count first and then that many lines. A bad command answers one line
-/// starting with "error:" and the driver goes on.
+/// starting with "error:" and the driver goes on; so does a line longer than kMaxLineBytes,
+/// which is skipped whole.
 class Driver {
  public:
+  static constexpr std::size_t kMaxLineBytes = 4096;
+  /// The most frames one `wait` runs before it gives up with an error.
+  static constexpr long long kMaxWaitFrames = 10'000'000;
+  /// The shortest frame `dt` accepts; below it the clock would barely move.
+  static constexpr double kMinFrameSeconds = 0.001;
+
+  enum class LineRead { Line, TooLong, End };
+  /// Reads one line of at most kMaxLineBytes into `line` (without its line break); a longer
+  /// line is read to its end, dropped, and reported as TooLong.
+  static LineRead readLine(std::istream& in, std::string& line);
+
   /// The answer to one command: one line, or a list.
   struct Answer {
     std::vector<std::string> lines;

@@ -1,10 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <climits>
+#include <functional>
+#include <vector>
+#include <fstream>
+
 #include "core/CanvasGame.h"
 #include "core/CoinsHelper.h"
 #include "core/GameControlPrefs.h"
 #include "language/Idioma.h"
 #include "platform/device/Application.h"
+#include "platform/device/KeyValueStore.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Scene.h"
@@ -189,6 +195,62 @@ TEST_F(CoinsAndHelpsTest, AnUndrawableQuestionSaysSoAndReturnsToTheMenu) {
   EXPECT_EQ(GameControlPrefs::getLevel(), 0) << "the bomb that could not be shown does not count";
   play(4);
   EXPECT_EQ(SceneManager::activeSceneName(), "MainScene");
+}
+
+TEST_F(CoinsAndHelpsTest, StoredCountsNearTheLimitsSaturateInsteadOfWrapping) {
+  struct Case {
+    const char* what;
+    int stored;
+    std::function<void()> change;
+    int expected;
+  };
+  const std::vector<Case> cases = {
+      {"a payout on a near-full wallet", INT_MAX - 10, [] { CoinsHelper::upCoins(350); }, INT_MAX},
+      {"a price on a near-empty wallet", INT_MIN + 5, [] { CoinsHelper::downCoins(20); }, INT_MIN},
+      {"a price on a full wallet", INT_MAX, [] { CoinsHelper::downCoins(20); }, INT_MAX - 20},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    CoinsHelper::saveCoins(c.stored);
+    c.change();
+    EXPECT_EQ(CoinsHelper::getCoins(), c.expected);
+  }
+  GameControlPrefs::setScore(INT_MAX - 3);
+  GameControlPrefs::increasePuntuation(50);
+  EXPECT_EQ(GameControlPrefs::getScore(), INT_MAX);
+  GameControlPrefs::setLevel(INT_MAX);
+  GameControlPrefs::increaseLevel();
+  EXPECT_EQ(GameControlPrefs::getLevel(), INT_MAX);
+  GameControlPrefs::setLevelSuccess(INT_MAX);
+  GameControlPrefs::increaseLevelSuccess();
+  EXPECT_EQ(GameControlPrefs::getLevelSuccess(), INT_MAX);
+}
+
+TEST_F(CoinsAndHelpsTest, ACutOnANearMaximumScoreAndAFinishOnANearFullWalletSaturate) {
+  startRound();
+  play(3);  // past the start delay, into the clock's first seconds
+  GameControlPrefs::setScore(INT_MAX - 1);
+  cut(wrongWires()[0]);
+  EXPECT_EQ(GameControlPrefs::getScore(), INT_MAX);
+  CoinsHelper::saveCoins(INT_MAX - 5);
+  showFinish(GameControlPrefs::MODE_10, 9, INT_MAX, true);
+  EXPECT_EQ(CoinsHelper::getCoins(), INT_MAX);
+}
+
+TEST_F(CoinsAndHelpsTest, ADamagedSettingsStoreIsToldOnceAtStart) {
+  KeyValueStore::SetInt("game_coins", 80);
+  const auto file = KeyValueStore::path();
+  KeyValueStore::close();
+  for (const char* suffix : {"-wal", "-shm"}) std::filesystem::remove(file.string() + suffix);
+  std::ofstream(file, std::ios::binary | std::ios::trunc) << std::string(8192, 'j');
+  startGame();
+  EXPECT_EQ(toast(), Idioma::getText("settings_damaged"));
+  EXPECT_NE(toast(), "settings_damaged") << "the notice is translated";
+  clearToast();
+  EXPECT_EQ(toast(), "");
+  SceneManager::LoadScene("MainScene");
+  frames(2);
+  EXPECT_EQ(toast(), "") << "told once";
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "platform/device/KeyValueStore.h"
 #include "questions/DataBaseAccess.h"
 #include "questions/QuestionPack.h"
+#include "questions/SqliteStatement.h"
 #include "questions/ZipArchive.h"
 #include "tests/questions/QuestionBankTest.h"
 #include "toolkit/Logs.h"
@@ -22,8 +23,21 @@ using engine::KeyValueStore;
 
 namespace {
 
+/// A view standing in for the question table that never yields a row and never ends.
+constexpr const char* kEndlessView =
+    "CREATE VIEW preguntes AS WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n) "
+    "SELECT 'T' AS tema, 1 AS dificultat, '' AS pregunta, '' AS solucio, 'a' AS resposta1, "
+    "'b' AS resposta2, 'c' AS resposta3, 1 AS tematrivial, 1 AS mida FROM n WHERE i < 0";
+
 class DataBaseTest : public QuestionBankTest {
  protected:
+  /// A database file made of `sql` alone.
+  static void writeSchema(const std::filesystem::path& file, const char* sql) {
+    sqlite3* db = nullptr;
+    sqlite3_open(file.c_str(), &db);
+    sqlite3_exec(db, sql, nullptr, nullptr, nullptr);
+    sqlite3_close(db);
+  }
   void SetUp() override {
     QuestionBankTest::SetUp();
     KeyValueStore::SetString("IDIOMA", "en");
@@ -194,22 +208,85 @@ TEST_F(DataBaseTest, LanguageChangeInstallsTheOtherPackAndKeepsTheOldFile) {
   EXPECT_EQ(logCount("Database not in Persistent path"), 2);
 }
 
-TEST_F(DataBaseTest, ArchiveWithAnUnsafeEntryIsRefusedWhole) {
+TEST_F(DataBaseTest, OnlyTheDatabaseEntryIsInstalledAndEveryOtherIsSkipped) {
   const std::string database = QuestionPack::databaseBytes({QuestionPack::encipher(row(1, "Q", "R"))});
   const std::string absolute = (dataDir() / "absolute.rar").string();
-  for (const std::string& name : {std::string("../x"), std::string("../../escape.rar"), absolute,
-                                  std::string("sub/EN.rar"), std::string("a..b"), std::string("..\\x")}) {
-    SCOPED_TRACE(name);
-    Debug::clear();
-    ZipArchive::write(assetsDir() / "EN.zip", {{"EN.rar", database}, {name, "evil"}});
-    EXPECT_EQ(DataBaseAccess::GetQuestion(1), "");
-    EXPECT_TRUE(errorLoggedWith("unsafe entry name")) << "the refusal is logged";
-    EXPECT_EQ(dataFiles(), std::vector<std::string>{}) << "nothing is written, not even the safe entry";
-    EXPECT_FALSE(std::filesystem::exists(dataDir() / "x"));
-    EXPECT_FALSE(std::filesystem::exists(dataDir().parent_path() / "escape.rar"));
-    EXPECT_FALSE(std::filesystem::exists(absolute));
-    EXPECT_EQ(DataBaseAccess::getPreguntaActual(), "");
+  KeyValueStore::SetInt("game_coins", 777);
+  // An archive that also carries a settings store, names that climb out of the folder, and
+  // a second copy of the database under a folder.
+  ZipArchive::write(assetsDir() / "EN.zip", {{"settings.db", "not a store"},
+                                             {"../x", "evil"},
+                                             {"../../escape.rar", "evil"},
+                                             {absolute, "evil"},
+                                             {"sub/EN.rar", "evil"},
+                                             {"EN.rar", database},
+                                             {"EN.rar.part", "evil"}});
+  EXPECT_EQ(fields(DataBaseAccess::GetQuestion(1))[1], "Q");
+  EXPECT_EQ(dataFiles(), std::vector<std::string>{"EN.rar"});
+  EXPECT_EQ(KeyValueStore::GetInt("game_coins", 0), 777) << "the settings store is untouched";
+  KeyValueStore::close();
+  EXPECT_EQ(KeyValueStore::GetInt("game_coins", 0), 777) << "also on disk";
+  EXPECT_FALSE(std::filesystem::exists(dataDir() / "x"));
+  EXPECT_FALSE(std::filesystem::exists(dataDir().parent_path() / "escape.rar"));
+  EXPECT_FALSE(std::filesystem::exists(absolute));
+  for (const std::string& name : {std::string("settings.db"), std::string("../x"), absolute, std::string("sub/EN.rar")}) {
+    EXPECT_EQ(logCount("Skipped the entry \"" + name + "\" of EN.zip: only EN.rar is installed"), 1) << name;
   }
+
+  // Without the entry the game installs, nothing at all is written.
+  std::filesystem::remove(installed());
+  Debug::clear();
+  ZipArchive::write(assetsDir() / "EN.zip", {{"sub/EN.rar", database}, {"en.rar", database}});
+  EXPECT_EQ(DataBaseAccess::GetQuestion(1), "");
+  EXPECT_TRUE(errorLoggedWith("no entry \"EN.rar\""));
+  EXPECT_EQ(dataFiles(), std::vector<std::string>{});
+  EXPECT_EQ(logCount("Database written"), 0) << "nothing was written";
+}
+
+TEST_F(DataBaseTest, StoredLanguageNeverReachesAPath) {
+  writePack("EN", {row(1, "English", "R")});
+  const std::filesystem::path victim = dataDir() / "NAME.rar";
+  writeFile(victim, "keep me");
+  for (const std::string& stored : {std::string("../NAME"), std::string("../name"), std::string("/tmp/x"),
+                                    std::string("en/../../NAME"), std::string("xx"), std::string("")}) {
+    SCOPED_TRACE(stored);
+    Debug::clear();
+    KeyValueStore::SetString("IDIOMA", stored);
+    KeyValueStore::SetInt("DELETE_DBB_14", 0);  // the replacement deletes the current database
+    EXPECT_EQ(DataBaseAccess::getName(), "EN");
+    EXPECT_EQ(DataBaseAccess::getDBInstallPath(), dataFolder().string() + "/EN.rar");
+    EXPECT_EQ(fields(DataBaseAccess::GetQuestion(1))[1], "English") << "questions of the first language";
+    EXPECT_EQ(readFile(victim), "keep me");
+    EXPECT_EQ(dataFiles(), std::vector<std::string>{"EN.rar"});
+  }
+  KeyValueStore::SetString("IDIOMA", "FR");
+  EXPECT_EQ(DataBaseAccess::getName(), "FR") << "a known code in capitals is still that code";
+}
+
+TEST_F(DataBaseTest, InstalledDatabaseIsOpenedReadOnlyAndNeverCreated) {
+  EXPECT_THROW(DataBaseAccess::open(installed()), std::runtime_error);
+  EXPECT_FALSE(std::filesystem::exists(installed())) << "a missing file is not made into an empty database";
+  writePack("EN", {row(1, "Q", "R")});
+  DataBaseAccess::Connection connection = DataBaseAccess::getConnection();
+  EXPECT_NE(sqlite3_exec(connection.get(), "CREATE TABLE other (x INTEGER)", nullptr, nullptr, nullptr), SQLITE_OK);
+  EXPECT_NE(sqlite3_exec(connection.get(), "DELETE FROM preguntes", nullptr, nullptr, nullptr), SQLITE_OK);
+  connection.reset();
+  EXPECT_EQ(QuestionPack::readRows(installed()).size(), 1u);
+  EXPECT_EQ(dataFiles(), std::vector<std::string>{"EN.rar"}) << "no journal files beside it";
+}
+
+TEST_F(DataBaseTest, InstallationNeverLeavesAHalfWrittenDatabase) {
+  writePack("EN", {row(1, "Fresh", "R")});
+  // What a kill during an earlier installation leaves: a partial file beside the database.
+  writeFile(dataFolder() / "EN.rar.part", "half a datab");
+  EXPECT_EQ(fields(DataBaseAccess::GetQuestion(1))[1], "Fresh");
+  EXPECT_EQ(dataFiles(), std::vector<std::string>{"EN.rar"});
+
+  // A failed installation leaves neither the database nor the partial file.
+  std::filesystem::remove(installed());
+  ZipArchive::write(assetsDir() / "EN.zip", {{"EN.rar", std::string(9u << 20, '\0')}});
+  EXPECT_EQ(DataBaseAccess::GetQuestion(1), "");
+  EXPECT_EQ(dataFiles(), std::vector<std::string>{});
 }
 
 TEST_F(DataBaseTest, BrokenInstalledDatabaseIsReplacedAndTheDrawSucceeds) {
@@ -221,15 +298,29 @@ TEST_F(DataBaseTest, BrokenInstalledDatabaseIsReplacedAndTheDrawSucceeds) {
   const std::vector<Case> cases = {
       {"not a database", [](const auto& file) { writeFile(file, std::string(4096, 'x')); }},
       {"an empty file", [](const auto& file) { writeFile(file, ""); }},
-      {"no question table",
-       [](const auto& file) {
-         sqlite3* db = nullptr;
-         sqlite3_open(file.c_str(), &db);
-         sqlite3_exec(db, "CREATE TABLE other (x INTEGER)", nullptr, nullptr, nullptr);
-         sqlite3_close(db);
-       }},
+      {"no question table", [](const auto& file) { writeSchema(file, "CREATE TABLE other (x INTEGER)"); }},
       {"a row that does not decrypt",
        [](const auto& file) { writeFile(file, QuestionPack::databaseBytes({row(1, "Clear text", "Clear answer")})); }},
+      {"an empty table", [](const auto& file) { writeFile(file, QuestionPack::databaseBytes({})); }},
+      {"no row of difficulty 1",
+       [](const auto& file) { writeFile(file, QuestionPack::databaseBytes({QuestionPack::encipher(row(2, "M", "R"))})); }},
+      {"a question holding the separator",
+       [](const auto& file) {
+         writeFile(file, QuestionPack::databaseBytes({QuestionPack::encipher(row(1, "Shift;ed", "R"))}));
+       }},
+      {"duplicate answers",
+       [](const auto& file) {
+         writeFile(file, QuestionPack::databaseBytes({QuestionPack::encipher(row(1, "Q", "R", "R", "B", "C"))}));
+       }},
+      {"a 20 MB field",
+       [](const auto& file) {
+         writeFile(file, QuestionPack::databaseBytes(
+                             {QuestionPack::encipher(row(1, "Q", "R", std::string(20u << 20, 'a'), "B", "C"))}));
+       }},
+      {"a view over an endless query",
+       [](const auto& file) { writeSchema(file, kEndlessView); }},
+      {"a table missing a column",
+       [](const auto& file) { writeSchema(file, "CREATE TABLE preguntes (dificultat INTEGER, pregunta TEXT)"); }},
   };
   DataBaseAccess::GetQuestion(1);
   for (const Case& c : cases) {
@@ -251,7 +342,7 @@ TEST_F(DataBaseTest, UnusablePackageEndsTheDrawWithoutAQuestion) {
   // No package at all: the read error is logged and the draw ends.
   EXPECT_EQ(DataBaseAccess::GetQuestion(3), "");
   EXPECT_TRUE(errorLoggedWith("no question drawn"));
-  EXPECT_GE(logCount("Database written"), 1);
+  EXPECT_EQ(logCount("Database written"), 0) << "only what happened is logged";
   EXPECT_TRUE(std::any_of(Debug::entries().begin(), Debug::entries().end(),
                           [](const auto& e) { return e.text.find("EN.zip") != std::string::npos; }));
   EXPECT_EQ(dataFiles(), std::vector<std::string>{}) << "no empty database is left behind";
@@ -264,6 +355,39 @@ TEST_F(DataBaseTest, UnusablePackageEndsTheDrawWithoutAQuestion) {
   EXPECT_EQ(DataBaseAccess::GetQuestion(1), "");
   EXPECT_EQ(DataBaseAccess::getPreguntaActual(), "kept");
   EXPECT_EQ(dataFiles(), std::vector<std::string>{});
+}
+
+TEST_F(DataBaseTest, QueriesOnAPackAreBoundedInWork) {
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(":memory:", &db), SQLITE_OK);
+  const std::string endless = "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n) SELECT COUNT(*) FROM n";
+  {
+    QuestionPack::QueryBudget budget(db);
+    SqliteStatement slow(db, endless);
+    EXPECT_THROW(slow.step(), std::runtime_error) << "interrupted, not endless";
+  }
+  {
+    SqliteStatement after(db, "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 100000) "
+                              "SELECT COUNT(*) FROM n");
+    EXPECT_TRUE(after.step()) << "the bound ends with the budget";
+    EXPECT_EQ(after.integer(0), 100000);
+  }
+  sqlite3_close(db);
+
+  // The pack tool's reader refuses a view (an endless one hung the dump before).
+  const auto file = dataDir() / "view.rar";
+  writeSchema(file, kEndlessView);
+  EXPECT_THROW(QuestionPack::readRows(file), std::runtime_error);
+}
+
+TEST_F(DataBaseTest, TheLongestRowTheBuilderAcceptsStillDraws) {
+  const std::size_t longest = preguntes::kMaxTextBytes;
+  writePack("EN", {row(1, std::string(longest, 'q'), std::string(longest, 'r'), std::string(longest, 'a'),
+                       std::string(longest, 'b'), std::string(longest, 'c'))});
+  const auto f = fields(DataBaseAccess::GetQuestion(1));
+  ASSERT_EQ(f.size(), 7u);
+  EXPECT_EQ(f[1], std::string(longest, 'q'));
+  EXPECT_EQ(f[2 + (f[6][0] - '0')], std::string(longest, 'r'));
 }
 
 }  // namespace

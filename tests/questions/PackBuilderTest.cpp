@@ -48,6 +48,8 @@ TEST_F(PackBuilderTest, BuildRejectsTheFirstBadRowWithFileLineAndReason) {
       {"tema\tdificultat\tquestion\tsolucio\tresposta1\tresposta2\tresposta3\ttematrivial\tmida\n" + kGood1,
        ":1: header column 3 must be \"pregunta\""},
       {kHeader + "Geo\t1\tQ\tLima\tQuito\tCusco\tBogota\tone\t1\n", ":2: column tematrivial must be a whole number"},
+      {kHeader + kGood1 + "Geo\t1\tQ\tLima\t" + std::string(preguntes::kMaxTextBytes + 1, 'q') + "\tCusco\tBogota\t1\t1\n",
+       ":3: column resposta1 is longer than 2048 bytes"},
   };
   const auto out = dataDir() / "XX.zip";
   for (const Case& c : cases) {
@@ -66,7 +68,7 @@ TEST_F(PackBuilderTest, BuildDumpAndDecryptAgree) {
   const auto built = pack(settings() + " build '" + file.string() + "' '" + out.string() + "'");
   ASSERT_EQ(built.status, 0) << built.output;
 
-  const auto entries = ZipArchive::readAll(out);
+  const auto entries = ZipArchive::readAll(out, QuestionPack::limits());
   ASSERT_EQ(entries.size(), 1u);
   EXPECT_EQ(entries[0].name, "XX.rar") << "the database is named after the source";
   const auto rows = QuestionPack::readRows(out);

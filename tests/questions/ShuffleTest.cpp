@@ -110,34 +110,41 @@ TEST_F(ShuffleTest, AnswersAreTrimmedInTheShuffledFormOnly) {
   }
 }
 
-TEST_F(ShuffleTest, DuplicateAnswersNameTheFirstEqualPosition) {
-  preguntes question = stored(row(3, "Pick one", "Same", "Same", "Other", "Same "));
-  Logs::isDebug = false;
-  std::array<int, 4> atPosition{};
-  for (int i = 0; i < 400; ++i) {
-    question.shufleQuestion();
-    const auto f = fields(question.shufledQuestion);
-    ASSERT_EQ(f.size(), 7u);
-    const int first = static_cast<int>(std::find(f.begin() + 2, f.begin() + 6, "Same") - (f.begin() + 2));
-    EXPECT_EQ(f[6], std::to_string(first)) << question.shufledQuestion;
-    ++atPosition[static_cast<std::size_t>(first)];
+TEST_F(ShuffleTest, UnfitRowsAreRefusedLikeUndecryptableOnes) {
+  // Each of these would show a wrong or empty wire: the shuffled string has no escaping.
+  const std::string longText(preguntes::kMaxTextBytes + 1, 'x');
+  struct Case {
+    const char* what;
+    preguntes clear;
+  };
+  const std::vector<Case> cases = {
+      {"a question holding the separator", row(1, "Which; shifts", "Right", "A", "B", "C")},
+      {"a right answer holding the separator", row(1, "Q", "Ri;ght", "A", "B", "C")},
+      {"a wrong answer holding the separator", row(1, "Q", "Right", "A;", "B", "C")},
+      {"an empty question", row(1, "", "Right", "A", "B", "C")},
+      {"a blank question", row(1, "   ", "Right", "A", "B", "C")},
+      {"an empty right answer", row(1, "Q", "", "A", "B", "C")},
+      {"a blank wrong answer", row(1, "Q", "Right", "A", " \t", "C")},
+      {"a wrong answer equal to the right one", row(1, "Q", "Same", "Same", "B", "C")},
+      {"two equal wrong answers once trimmed", row(1, "Q", "Right", "B", "C", " B ")},
+      {"an overlong question", row(1, longText, "Right", "A", "B", "C")},
+      {"an overlong answer", row(1, "Q", "Right", "A", longText, "C")},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    preguntes question = stored(c.clear);
+    question.shufledQuestion = "before";
+    EXPECT_THROW(question.shufleQuestion(), std::exception);
+    EXPECT_EQ(question.shufledQuestion, "before");
   }
-  // Three equal answers among four: the first of them is always on wire 0 or 1.
-  EXPECT_GT(atPosition[0], 0);
-  EXPECT_GT(atPosition[1], 0);
-  EXPECT_EQ(atPosition[2] + atPosition[3], 0);
+  // The longest text allowed still shows.
+  const std::string longest(preguntes::kMaxTextBytes, 'y');
+  preguntes question = stored(row(1, longest, "Right", "A", "B", longest));
+  question.shufleQuestion();
+  EXPECT_EQ(fields(question.shufledQuestion).size(), 7u);
 }
 
-TEST_F(ShuffleTest, EmptyFieldsAndDebugLines) {
-  preguntes question = row(2, "", "", "A", "B", "C");
-  question.shufleQuestion();
-  const auto f = fields(question.shufledQuestion);
-  ASSERT_EQ(f.size(), 7u);
-  EXPECT_EQ(f[1], "");
-  EXPECT_EQ(f[2 + (f[6][0] - '0')], "");
-  EXPECT_TRUE(logged("question : 2;;;A;B;C"));
-  EXPECT_TRUE(logged("Correct :  " + f[6]));
-
+TEST_F(ShuffleTest, DebugLines) {
   preguntes named = stored(row(1, "Capital of Peru?", "Lima", "Quito", "Cusco", "Bogota"));
   named.shufleQuestion();
   EXPECT_TRUE(logged("question : 1;Capital of Peru?;Lima;Quito;Cusco;Bogota"));

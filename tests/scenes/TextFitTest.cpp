@@ -205,7 +205,7 @@ TEST_P(TextFitPerLanguageTest, EveryLabelOfEveryScreenFits) {
 
   flow().setActiveCanvas(GameControl::CANVAS_MAINMENU);
   frames(1);
-  for (const char* tag : {"no_coins2", "question_unavailable"}) {
+  for (const char* tag : {"no_coins2", "question_unavailable", "settings_damaged"}) {
     Util::showToast(&flow(), Idioma::getText(tag), 0.5f);
     frames(1);
     ASSERT_TRUE(active("CanvasToast")) << tag;

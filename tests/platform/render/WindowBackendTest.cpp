@@ -336,6 +336,50 @@ TEST_F(WindowBackendTest, OpensAResizablePortraitWindowOnTheXServer) {
   EXPECT_EQ(Screen::orientation(), ScreenOrientation::LandscapeLeft);
 }
 
+TEST(WindowFitTest, AWindowLargerThanTheDisplayIsFittedKeepingItsAspect) {
+  using Size = WindowBackend::Size;
+  struct Case {
+    Size wanted, area, fitted;
+  };
+  const Case cases[] = {
+      {{540, 960}, {1280, 1024}, {540, 960}},
+      {{1280, 1024}, {1280, 1024}, {1280, 1024}},
+      {{16384, 16384}, {1280, 1024}, {1024, 1024}},
+      {{1080, 1920}, {1280, 1024}, {576, 1024}},
+      {{16384, 100}, {1280, 1024}, {1280, 7}},
+      {{100, 16384}, {1280, 1024}, {6, 1024}},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(WindowBackend::fitInside(c.wanted, c.area), c.fitted) << c.wanted.width << "x" << c.wanted.height;
+  }
+}
+
+TEST_F(WindowBackendTest, AHugeWindowOpensFittedIntoTheDisplay) {
+  setenv("SDL_VIDEODRIVER", "x11", 1);
+  std::unique_ptr<WindowBackend> huge;
+  for (int attempt = 0; attempt < 6 && !huge; ++attempt) {
+    try {
+      huge = std::make_unique<WindowBackend>(16384, 16384);
+    } catch (const std::exception&) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    }
+  }
+  ASSERT_TRUE(huge) << "the window did not open";
+  ASSERT_STREQ(SDL_GetCurrentVideoDriver(), "x11");
+  SDL_Rect usable;
+  ASSERT_EQ(SDL_GetDisplayUsableBounds(0, &usable), 0);
+  int width = 0, height = 0;
+  SDL_GetWindowSize(huge->window(), &width, &height);
+  EXPECT_LE(width, usable.w);
+  EXPECT_LE(height, usable.h);
+  EXPECT_EQ(width, height) << "the aspect is kept";
+  EXPECT_LE(Screen::width(), usable.w);
+  int lines = 0;
+  for (const auto& entry : Debug::entries()) lines += entry.text.find("is larger than the display's usable area") != std::string::npos;
+  EXPECT_EQ(lines, 1);
+  huge.reset();
+}
+
 TEST_F(WindowBackendTest, ScreenshotReadsTheSceneBackFromTheWindow) {
   WindowBackend& backend = open();
   startScene();

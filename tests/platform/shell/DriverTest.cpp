@@ -1,13 +1,16 @@
 #include "platform/shell/Driver.h"
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
+#include <filesystem>
 #include <functional>
 #include <sstream>
 #include <vector>
 
 #include "platform/base/Debug.h"
 #include "platform/device/Application.h"
+#include "platform/device/KeyValueStore.h"
 #include "platform/device/Screen.h"
 #include "platform/device/WallClock.h"
 #include "platform/engine/Engine.h"
@@ -172,6 +175,58 @@ TEST_F(DriverTest, BadCommandsAnswerErrorAndTheDriverGoesOn) {
   EXPECT_EQ(answers[5], "error: hidden Canvas/Hidden");
   EXPECT_EQ(answers[6], "error: not pressable ButtonOff");
   EXPECT_EQ(answers.back(), "DriverScene") << "an empty line gets no answer and the driver goes on";
+}
+
+TEST_F(DriverTest, AnOverlongLineIsAnsweredWithAnErrorAndSkipped) {
+  const std::string longest = "text TextTitle" + std::string(Driver::kMaxLineBytes - 14, ' ');
+  ASSERT_EQ(longest.size(), Driver::kMaxLineBytes);
+  const std::string out = run("click ButtonGo\n" + std::string(1u << 20, 'x') + "\ntext TextCount\n" + longest +
+                              "\nclick ButtonGo " + std::string(Driver::kMaxLineBytes, 'y') + "\ntext TextCount");
+  EXPECT_EQ(out,
+            "ok\n"
+            "error: line too long: at most 4096 bytes a command\n"
+            "1\n"
+            "Hello\\nworld\n"
+            "error: line too long: at most 4096 bytes a command\n"
+            "1\n")
+      << "the long click never ran; a last line without a line break still counts";
+}
+
+TEST_F(DriverTest, TinyFrameDurationsAreRefusedSoWaitAlwaysEnds) {
+  const std::string out = run("dt 1e-300\ndt 0.0009\nwait 0.5\ndt 0.001\nwait 0.01\n");
+  EXPECT_EQ(out,
+            "error: bad argument: dt takes a frame duration of 0.001 to 10 seconds\n"
+            "error: bad argument: dt takes a frame duration of 0.001 to 10 seconds\n"
+            "ok\nok\nok\n");
+  EXPECT_NEAR(backend_.frameSeconds(), 0.001, 1e-12);
+}
+
+TEST_F(DriverTest, AScreenshotThatCannotBeWrittenIsAnError) {
+  const auto folder = dataDir() / "shots";
+  std::filesystem::create_directories(folder);
+  const std::string out = run("screenshot /dev/full\nscreenshot " + (folder / "none" / "a.png").string() +
+                              "\nscreenshot " + folder.string() + "\nscreenshot " + (folder / "a.png").string() + "\n");
+  EXPECT_EQ(out, "error: cannot write /dev/full\nerror: cannot write " + (folder / "none" / "a.png").string() +
+                     "\nerror: cannot write " + folder.string() + "\nok\n");
+  EXPECT_GT(std::filesystem::file_size(folder / "a.png"), 1000u);
+}
+
+TEST_F(DriverTest, PrefSetSaysOkOnlyForAValueThatReadsBack) {
+  GameLoop loop(backend_);
+  Driver driver(loop, &backend_);
+  using Lines = std::vector<std::string>;
+  EXPECT_EQ(driver.execute("pref set coins int 5"), Lines{"ok"});
+  // Another program holds the store's write lock past the wait: the write fails.
+  sqlite3* holder = nullptr;
+  ASSERT_EQ(sqlite3_open(KeyValueStore::path().c_str(), &holder), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(holder, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+  EXPECT_EQ(driver.execute("pref set coins int 6"), Lines{"error: could not store coins"});
+  EXPECT_EQ(driver.execute("pref set lang text ca"), Lines{"error: could not store lang"});
+  EXPECT_EQ(driver.execute("pref get coins"), Lines{"5"});
+  sqlite3_exec(holder, "COMMIT", nullptr, nullptr, nullptr);
+  sqlite3_close(holder);
+  EXPECT_EQ(driver.execute("pref set coins int 6"), Lines{"ok"});
+  EXPECT_EQ(driver.execute("pref get coins"), Lines{"6"});
 }
 
 TEST_F(DriverTest, InputCommandsRunAFrameThatSeesTheKey) {
