@@ -33,7 +33,10 @@ set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 # data the game reads at run time is named here: speech data and the two font packages
 # whose files the assets link to.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "espeak-ng-data, fonts-dejavu-core, fonts-tlwg-garuda-ttf")
+# SDL_mixer and libcurl are loaded at run time, when the sound opens and with the first web
+# request, so no library link names them.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS
+    "espeak-ng-data, fonts-dejavu-core, fonts-tlwg-garuda-ttf, libsdl2-mixer-2.0-0, libcurl4")
 # Links open with xdg-open.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "xdg-utils")
 

@@ -12,11 +12,13 @@
 #include "platform/device/Screen.h"
 #include "platform/device/WallClock.h"
 #include "platform/engine/Engine.h"
+#include "platform/media/AudioDevice.h"
 #include "platform/render/HeadlessBackend.h"
 #include "platform/render/WindowBackend.h"
 #include "platform/sdk/StandInAnswers.h"
 #include "platform/shell/CommandLine.h"
 #include "platform/shell/Driver.h"
+#include "platform/shell/FrameStats.h"
 #include "platform/shell/GameLoop.h"
 #include "core/Configuration.h"
 #include "scenes/Scenes.h"
@@ -62,6 +64,15 @@ int main(int argc, char** argv) {
   Debug::setEcho(line.verbose);
   Debug::setLogFile(Application::persistentDataPath() / kLogFileName);
   Screen::setSize(line.windowWidth, line.windowHeight);
+  std::unique_ptr<FrameStats> stats;
+  if (!line.frameStats.empty()) {
+    try {
+      stats = std::make_unique<FrameStats>(line.frameStats);
+    } catch (const std::exception& e) {
+      std::cerr << "krasp: " << e.what() << "\n";
+      return 1;
+    }
+  }
 
   std::unique_ptr<Backend> backend;
   HeadlessBackend* headless = nullptr;
@@ -71,7 +82,7 @@ int main(int argc, char** argv) {
     backend = std::move(virtualClock);
   } else {
     try {
-      backend = std::make_unique<WindowBackend>(line.windowWidth, line.windowHeight, line.fullscreen);
+      backend = std::make_unique<WindowBackend>(line.windowWidth, line.windowHeight, line.fullscreen, line.renderer);
     } catch (const std::exception& e) {
       std::cerr << "krasp: cannot open the window: " << e.what() << "\nTry 'krasp --headless'.\n";
       return 1;
@@ -82,6 +93,7 @@ int main(int argc, char** argv) {
   registerScenes();
   Engine::start("MainScene");
   GameLoop loop(*backend);
+  loop.setFrameStats(stats.get());
   if (line.drive) {
     // The first frame runs the start-up steps, so the first command sees a started game.
     loop.runFrame();
@@ -102,5 +114,7 @@ int main(int argc, char** argv) {
     loop.run();
   }
   Engine::shutdown();
+  // The process ends here: the system closes the sound device faster than the mixer does.
+  AudioDevice::release();
   return 0;
 }

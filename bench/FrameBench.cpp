@@ -1,6 +1,8 @@
 // One frame of the idle main menu: the engine's frame as the headless game runs it, a
 // warm draw into a software renderer's surface (what the window pays per drawn frame on a
 // machine that draws on the CPU) and a whole offscreen screenshot (fresh textures and PNG).
+// One frame of a round with its clock running: the engine's frame and its drawing, only
+// where it changed (as the window draws it) or whole.
 
 #include <SDL.h>
 #include <benchmark/benchmark.h>
@@ -18,6 +20,8 @@
 #include "platform/device/Screen.h"
 #include "platform/engine/Engine.h"
 #include "platform/render/Renderer.h"
+#include "platform/shell/Driver.h"
+#include "platform/ui/Input.h"
 #include "scenes/Scenes.h"
 #include "toolkit/Logs.h"
 
@@ -95,6 +99,44 @@ void BM_IdleMenuSoftwareDraw(benchmark::State& state) {
   SDL_DestroyRenderer(software);
 }
 BENCHMARK(BM_IdleMenuSoftwareDraw)->Args({540, 960})->Args({1080, 1920})->Unit(benchmark::kMicrosecond);
+
+/// The menu's "10 bombs" clicked and the round played until its clock runs.
+void startRound() {
+  engine::GameObject* button = engine::Driver::resolve("ButtonMode10");
+  if (!button) return;
+  engine::Input::queueClick(*button);
+  for (int i = 0; i < 150; ++i) engine::Engine::frame(kFrame);
+}
+
+/// Argument: 1 draws only what changed, 0 draws every frame whole.
+void BM_RoundFrameSoftware(benchmark::State& state) {
+  IdleMenu menu(540, 960);
+  startRound();
+  std::unique_ptr<SDL_Surface, decltype(&SDL_FreeSurface)> surface(
+      SDL_CreateRGBSurfaceWithFormat(0, 540, 960, 32, SDL_PIXELFORMAT_RGB888), SDL_FreeSurface);
+  SDL_Renderer* software = surface ? SDL_CreateSoftwareRenderer(surface.get()) : nullptr;
+  if (!software) {
+    state.SkipWithError("no software renderer");
+    return;
+  }
+  const bool inPlace = state.range(0) == 1;
+  {
+    engine::Renderer renderer(software);
+    renderer.drawChanges();
+    for (auto _ : state) {
+      engine::Engine::frame(kFrame);
+      if (inPlace) {
+        benchmark::DoNotOptimize(renderer.drawChanges());
+      } else {
+        renderer.draw();
+      }
+      SDL_RenderFlush(software);
+    }
+  }
+  SDL_DestroyRenderer(software);
+}
+// Fifteen seconds of the round, within its twenty-second clock.
+BENCHMARK(BM_RoundFrameSoftware)->Arg(1)->Arg(0)->Iterations(900)->Unit(benchmark::kMicrosecond);
 
 void BM_IdleMenuScreenshot(benchmark::State& state) {
   IdleMenu menu(540, 960);

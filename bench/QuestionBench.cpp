@@ -2,7 +2,12 @@
 // two decryptions, shuffle, store) and the first draw of a language, which installs its pack.
 
 #include <benchmark/benchmark.h>
+#include <spawn.h>
+#include <sqlite3.h>
+#include <sys/wait.h>
+#include <zip.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -101,6 +106,89 @@ void BM_FirstDrawInstalls(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_FirstDrawInstalls)->Arg(150)->Arg(5000)->Unit(benchmark::kMicrosecond);
+
+/// The anchors of the installation: the archive of `questions` rows unpacked by the `unzip`
+/// tool, or by libzip in this process (what `unzip` does, without starting a process), then
+/// the database opened and one row read, as a bare program would.
+class BareInstall {
+ public:
+  explicit BareInstall(std::int64_t questions)
+      : code_(BenchWorld::language(questions) == std::string("en") ? "EN" : "FR"),
+        zip_((engine::Application::assetsPath() / (code_ + ".zip")).string()),
+        folder_(engine::Application::persistentDataPath() / "unzipped"),
+        database_((folder_ / (code_ + ".rar")).string()) {
+    std::filesystem::create_directories(folder_);
+  }
+
+  void clear() const { std::filesystem::remove(database_); }
+
+  bool unzipTool() const {
+    std::vector<std::string> words = {"unzip", "-o", "-qq", zip_, "-d", folder_.string()};
+    std::vector<char*> argv;
+    for (std::string& word : words) argv.push_back(word.data());
+    argv.push_back(nullptr);
+    pid_t child = 0;
+    int status = 0;
+    return posix_spawnp(&child, "unzip", nullptr, nullptr, argv.data(), environ) == 0 &&
+           waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+  }
+
+  bool unzipLibrary() const {
+    zip_t* archive = zip_open(zip_.c_str(), ZIP_RDONLY, nullptr);
+    if (!archive) return false;
+    zip_file_t* entry = zip_fopen_index(archive, 0, 0);
+    std::FILE* out = entry ? std::fopen(database_.c_str(), "wb") : nullptr;
+    bool written = out != nullptr;
+    char buffer[65536];
+    zip_int64_t got = 0;
+    while (written && (got = zip_fread(entry, buffer, sizeof buffer)) > 0) {
+      written = std::fwrite(buffer, 1, static_cast<std::size_t>(got), out) == static_cast<std::size_t>(got);
+    }
+    if (out) written = std::fclose(out) == 0 && written && got == 0;
+    if (entry) zip_fclose(entry);
+    zip_discard(archive);
+    return written;
+  }
+
+  bool openAndRead() const {
+    sqlite3* db = nullptr;
+    bool read =
+        sqlite3_open_v2(database_.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) == SQLITE_OK;
+    sqlite3_stmt* row = nullptr;
+    if (read) sqlite3_prepare_v2(db, "SELECT * FROM preguntes LIMIT 1", -1, &row, nullptr);
+    read = read && row && sqlite3_step(row) == SQLITE_ROW;
+    sqlite3_finalize(row);
+    sqlite3_close_v2(db);
+    return read;
+  }
+
+ private:
+  std::string code_;
+  std::string zip_;
+  std::filesystem::path folder_;
+  std::string database_;
+};
+
+/// Unpacks and opens the bare way, with the tool or with the library, every iteration.
+void runBareInstall(benchmark::State& state, bool withTool) {
+  world();
+  BareInstall bare(state.range(0));
+  for (auto _ : state) {
+    state.PauseTiming();
+    bare.clear();
+    state.ResumeTiming();
+    if (!(withTool ? bare.unzipTool() : bare.unzipLibrary()) || !bare.openAndRead()) {
+      state.SkipWithError("the unpacking or the unpacked database failed (is unzip installed?)");
+      break;
+    }
+  }
+}
+
+void BM_UnzipPlusOpen(benchmark::State& state) { runBareInstall(state, true); }
+BENCHMARK(BM_UnzipPlusOpen)->Arg(150)->Arg(5000)->Unit(benchmark::kMicrosecond);
+
+void BM_LibzipUnpackPlusOpen(benchmark::State& state) { runBareInstall(state, false); }
+BENCHMARK(BM_LibzipUnpackPlusOpen)->Arg(150)->Arg(5000)->Unit(benchmark::kMicrosecond);
 
 void BM_DecryptOneValue(benchmark::State& state) {
   world();

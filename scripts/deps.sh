@@ -10,7 +10,7 @@ packages=(
   libespeak-ng-dev espeak-ng-data libicu-dev
   fonts-dejavu-core fonts-tlwg-garuda-ttf
   libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xauth python3 python3-cryptography
+  xvfb xauth libgl1-mesa-dri python3 python3-cryptography unzip
   dpkg-dev file appstream desktop-file-utils groff-base
   clang libclang-rt-dev
 )

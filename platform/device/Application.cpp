@@ -20,6 +20,7 @@ namespace {
 
 struct Folders {
   std::filesystem::path data;
+  std::filesystem::path cache;
   std::string dataError;  ///< why the data folder could not be made, if it could not
   std::filesystem::path assets;
 };
@@ -44,6 +45,12 @@ std::filesystem::path defaultDataDir() {
   if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::filesystem::path(xdg) / "krasp";
   const char* home = std::getenv("HOME");
   return std::filesystem::path(home && *home ? home : ".") / ".local" / "share" / "krasp";
+}
+
+std::filesystem::path defaultCacheDir() {
+  if (const char* xdg = std::getenv("XDG_CACHE_HOME"); xdg && *xdg) return std::filesystem::path(xdg) / "krasp";
+  const char* home = std::getenv("HOME");
+  return std::filesystem::path(home && *home ? home : ".") / ".cache" / "krasp";
 }
 
 /// The assets folder: $KRASP_ASSETS, then the build tree beside the executable, then the
@@ -119,6 +126,17 @@ const std::filesystem::path& Application::persistentDataPath() {
     if (error) folders().dataError = error.message();
   }
   return data;
+}
+
+const std::filesystem::path& Application::cachePath() {
+  auto& cache = folders().cache;
+  if (cache.empty()) {
+    cache = config().cacheDir.empty() ? defaultCacheDir() : config().cacheDir;
+    std::error_code error;
+    std::filesystem::create_directories(cache, error);
+    if (error) Debug::LogWarning("Cannot create the cache folder " + cache.string() + ": " + error.message());
+  }
+  return cache;
 }
 
 std::optional<std::string> Application::checkDataFolder() {

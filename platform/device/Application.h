@@ -20,6 +20,7 @@ class Application {
  public:
   struct Config {
     std::filesystem::path dataDir;    ///< empty: $XDG_DATA_HOME/krasp or ~/.local/share/krasp
+    std::filesystem::path cacheDir;   ///< empty: $XDG_CACHE_HOME/krasp or ~/.cache/krasp
     std::filesystem::path assetsDir;  ///< empty: found beside the executable or installed
     RuntimePlatform platform = RuntimePlatform::LinuxPlayer;
     std::string language;             ///< empty: taken from the desktop locale
@@ -40,6 +41,9 @@ class Application {
 
   /// The private data folder, created on first use.
   static const std::filesystem::path& persistentDataPath();
+  /// The folder for what the game can make again but keeps to start faster (decisions about
+  /// the machine, pictures rasterised before), created on first use. Anything in it may go.
+  static const std::filesystem::path& cachePath();
   /// Why the private data folder cannot keep the game's files (it cannot be made, is not a
   /// folder, or a file cannot be written and renamed in it), or nothing when it can.
   static std::optional<std::string> checkDataFolder();

@@ -1,15 +1,15 @@
 #include "platform/media/AudioDevice.h"
 
 #include <SDL.h>
-#include <SDL_mixer.h>
 
 #include "platform/base/Debug.h"
 #include "platform/device/Application.h"
+#include "platform/media/Mixer.h"
 
 namespace engine {
 namespace {
 
-enum class DeviceState { Closed, Open, Unavailable };
+enum class DeviceState { Closed, Open, Unavailable, Released };
 
 DeviceState& deviceState() {
   static DeviceState current = DeviceState::Closed;
@@ -25,13 +25,18 @@ bool AudioDevice::open() {
     current = DeviceState::Unavailable;
     return false;
   }
-  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0 || Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
+  if (!Mixer::load()) {
+    Debug::LogWarning(std::string("No sound mixer, the game runs silent: ") + SDL_GetError());
+    current = DeviceState::Unavailable;
+    return false;
+  }
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0 || Mixer::OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
     Debug::LogWarning(std::string("No audio device, the game runs silent: ") + SDL_GetError());
     current = DeviceState::Unavailable;
     return false;
   }
-  Mix_AllocateChannels(16);
-  Mix_ReserveChannels(1);
+  Mixer::AllocateChannels(16);
+  Mixer::ReserveChannels(1);
   current = DeviceState::Open;
   return true;
 }
@@ -41,19 +46,28 @@ bool AudioDevice::isOpen() { return deviceState() == DeviceState::Open; }
 void AudioDevice::setPaused(bool paused) {
   if (deviceState() != DeviceState::Open) return;
   if (paused) {
-    Mix_Pause(-1);
+    Mixer::Pause(-1);
   } else {
-    Mix_Resume(-1);
+    Mixer::Resume(-1);
   }
 }
 
 void AudioDevice::close() {
   if (deviceState() == DeviceState::Open) {
-    Mix_HaltChannel(-1);
-    Mix_CloseAudio();
+    Mixer::HaltChannel(-1);
+    Mixer::CloseAudio();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
   }
-  deviceState() = DeviceState::Closed;
+  if (deviceState() != DeviceState::Released) deviceState() = DeviceState::Closed;
+}
+
+void AudioDevice::release() {
+  if (deviceState() == DeviceState::Open) {
+    // Every channel stops now, under the mixer's lock: no sound or speech buffer is read
+    // after this, so they may be freed. The device's thread plays silence until the end.
+    Mixer::HaltChannel(-1);
+  }
+  deviceState() = DeviceState::Released;
 }
 
 }  // namespace engine

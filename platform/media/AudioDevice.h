@@ -14,7 +14,13 @@ class AudioDevice {
   static bool isOpen();
   /// Holds every sound where it stands (the application is paused), or lets them go on.
   static void setPaused(bool paused);
+  /// Closes the device; it may be opened again.
   static void close();
+  /// For the end of the process: stops every sound at once and leaves the device open for
+  /// the system to close with the process. Closing it here would wait for the device's
+  /// thread to play out what it holds, about two buffers (50 ms). Nothing is heard after
+  /// this and the device does not open again.
+  static void release();
 };
 
 }  // namespace engine

@@ -1,7 +1,6 @@
 #include "platform/media/EspeakSpeech.h"
 
 #include <SDL.h>
-#include <SDL_mixer.h>
 #include <espeak-ng/espeak_ng.h>
 #include <espeak-ng/speak_lib.h>
 
@@ -15,6 +14,7 @@
 
 #include "platform/base/Debug.h"
 #include "platform/media/AudioDevice.h"
+#include "platform/media/Mixer.h"
 
 namespace engine {
 namespace {
@@ -229,7 +229,7 @@ void EspeakSpeech::onInitialise(const std::string&, const std::string&) {
   int frequency = 0;
   Uint16 format = 0;
   int channels = 0;
-  if (Mix_QuerySpec(&frequency, &format, &channels) != 0) {
+  if (Mixer::QuerySpec(&frequency, &format, &channels) != 0) {
     std::lock_guard lock(state.mutex);
     state.frequency = frequency;
     state.format = format;
@@ -279,18 +279,18 @@ void EspeakSpeech::pump() {
     if (!clip.failure.empty() && state.logged.insert(clip.failure).second) Debug::LogWarning(clip.failure);
     if (!clip.pcm.empty()) state.waiting.push_back(std::move(clip.pcm));
   }
-  if (state.chunk && Mix_Playing(AudioDevice::kSpeechChannel) == 0) releaseChunk();
+  if (state.chunk && Mixer::Playing(AudioDevice::kSpeechChannel) == 0) releaseChunk();
   if (state.chunk || state.waiting.empty() || !AudioDevice::isOpen()) return;
   state.playingPcm = std::move(state.waiting.front());
   state.waiting.pop_front();
-  state.chunk = Mix_QuickLoad_RAW(state.playingPcm.data(), static_cast<Uint32>(state.playingPcm.size()));
-  if (state.chunk && Mix_PlayChannel(AudioDevice::kSpeechChannel, state.chunk, 0) < 0) releaseChunk();
+  state.chunk = Mixer::QuickLoad_RAW(state.playingPcm.data(), static_cast<Uint32>(state.playingPcm.size()));
+  if (state.chunk && Mixer::PlayChannel(AudioDevice::kSpeechChannel, state.chunk, 0) < 0) releaseChunk();
 }
 
 bool EspeakSpeech::isAudible() const { return state_->audible; }
 
 bool EspeakSpeech::isSpeaking() const {
-  return state_->chunk && AudioDevice::isOpen() && Mix_Playing(AudioDevice::kSpeechChannel) != 0;
+  return state_->chunk && AudioDevice::isOpen() && Mixer::Playing(AudioDevice::kSpeechChannel) != 0;
 }
 
 void EspeakSpeech::startWorker() {
@@ -316,8 +316,8 @@ void EspeakSpeech::stopWorker() {
 void EspeakSpeech::releaseChunk() {
   State& state = *state_;
   if (!state.chunk) return;
-  if (AudioDevice::isOpen()) Mix_HaltChannel(AudioDevice::kSpeechChannel);
-  Mix_FreeChunk(state.chunk);
+  if (AudioDevice::isOpen()) Mixer::HaltChannel(AudioDevice::kSpeechChannel);
+  Mixer::FreeChunk(state.chunk);
   state.chunk = nullptr;
   state.playingPcm.clear();
 }

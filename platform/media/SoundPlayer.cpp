@@ -1,28 +1,28 @@
 #include "platform/media/SoundPlayer.h"
 
-#include <SDL_mixer.h>
 
 #include "platform/base/Debug.h"
 #include "platform/device/Resources.h"
 #include "platform/media/Audio.h"
 #include "platform/media/AudioDevice.h"
+#include "platform/media/Mixer.h"
 
 namespace engine {
 
 SoundPlayer::~SoundPlayer() {
   if (AudioDevice::isOpen()) {
     // A chunk must not be freed while a channel still plays it.
-    int channels = Mix_AllocateChannels(-1);
+    int channels = Mixer::AllocateChannels(-1);
     for (int channel = 0; channel < channels; ++channel) {
-      Mix_Chunk* playing = Mix_Playing(channel) ? Mix_GetChunk(channel) : nullptr;
+      Mix_Chunk* playing = Mixer::Playing(channel) ? Mixer::GetChunk(channel) : nullptr;
       if (!playing) continue;
       for (const auto& [name, loaded] : chunks_) {
-        if (loaded == playing) Mix_HaltChannel(channel);
+        if (loaded == playing) Mixer::HaltChannel(channel);
       }
     }
   }
   for (auto& [name, loaded] : chunks_) {
-    if (loaded) Mix_FreeChunk(loaded);
+    if (loaded) Mixer::FreeChunk(loaded);
   }
 }
 
@@ -32,8 +32,8 @@ Mix_Chunk* SoundPlayer::chunk(const std::string& name) {
   auto file = Resources::soundPath(name);
   if (file.empty()) {
     Debug::LogWarning("Sound " + name + " is missing from the assets, it stays silent");
-  } else if (!(loaded = Mix_LoadWAV(file.c_str()))) {
-    Debug::LogWarning("Sound " + name + " cannot be read, it stays silent: " + Mix_GetError());
+  } else if (!(loaded = Mixer::LoadWAV(file.c_str()))) {
+    Debug::LogWarning("Sound " + name + " cannot be read, it stays silent: " + SDL_GetError());
   }
   chunks_.emplace(name, loaded);
   return loaded;
@@ -44,7 +44,7 @@ int SoundPlayer::play(const std::string& name) {
   Mix_Chunk* sound = chunk(name);
   if (!sound) return -1;
   // -1 picks a free channel among the unreserved ones, so never the speech channel.
-  return Mix_PlayChannel(-1, sound, 0);
+  return Mixer::PlayChannel(-1, sound, 0);
 }
 
 void SoundPlayer::install() {

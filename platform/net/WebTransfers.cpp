@@ -1,7 +1,5 @@
 #include "platform/net/WebTransfers.h"
 
-#include <curl/curl.h>
-
 #include <algorithm>
 #include <cctype>
 #include <vector>
@@ -11,6 +9,7 @@
 #include "platform/device/PackageFile.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Texture2D.h"
+#include "platform/net/CurlLibrary.h"
 
 namespace engine {
 namespace {
@@ -25,8 +24,16 @@ struct Running {
   char errorBuffer[CURL_ERROR_SIZE] = {};
 };
 
+/// A network transfer asked for and not on the wire yet.
+struct Asked {
+  std::shared_ptr<WebTransfer> transfer;
+  std::uint64_t pollsBefore = 0;  ///< polls run when it was asked for
+};
+
 struct State {
   CURLM* multi = nullptr;
+  std::uint64_t polls = 0;
+  std::vector<Asked> asked;
   std::vector<std::unique_ptr<Running>> network;
   std::vector<std::shared_ptr<WebTransfer>> package;  ///< app-package reads, done at the next poll
   WebLimits limits;
@@ -89,7 +96,7 @@ std::string reasonOf(const Running& running, CURLcode code) {
   switch (code) {
     case CURLE_OPERATION_TIMEDOUT: {
       curl_off_t connected = 0;
-      curl_easy_getinfo(running.easy, CURLINFO_CONNECT_TIME_T, &connected);
+      CurlLibrary::easy_getinfo(running.easy, CURLINFO_CONNECT_TIME_T, &connected);
       if (connected == 0) return "no connection within " + millis(limits.connect);
       return "not complete within " + millis(limits.total);
     }
@@ -100,20 +107,20 @@ std::string reasonOf(const Running& running, CURLcode code) {
     default:
       break;
   }
-  std::string detail = running.errorBuffer[0] ? running.errorBuffer : curl_easy_strerror(code);
+  std::string detail = running.errorBuffer[0] ? running.errorBuffer : CurlLibrary::easy_strerror(code);
   return "no connection (" + detail + ")";
 }
 
 void release(Running& running) {
-  curl_multi_remove_handle(state().multi, running.easy);
-  curl_easy_cleanup(running.easy);
+  CurlLibrary::multi_remove_handle(state().multi, running.easy);
+  CurlLibrary::easy_cleanup(running.easy);
   running.easy = nullptr;
 }
 
 void finish(Running& running, CURLcode code) {
   WebTransfer& transfer = *running.transfer;
   if (code == CURLE_OK) {
-    curl_easy_getinfo(running.easy, CURLINFO_RESPONSE_CODE, &transfer.responseCode);
+    CurlLibrary::easy_getinfo(running.easy, CURLINFO_RESPONSE_CODE, &transfer.responseCode);
     transfer.outcome =
         transfer.responseCode >= 400 ? WebTransfer::Outcome::ProtocolError : WebTransfer::Outcome::Success;
     decode(transfer);
@@ -137,11 +144,49 @@ void readPackageFile(WebTransfer& transfer) {
 
 CURLM* multi() {
   State& s = state();
-  if (!s.multi) {
-    curl_global_init(CURL_GLOBAL_DEFAULT);
-    s.multi = curl_multi_init();
-  }
+  if (!s.multi && CurlLibrary::load()) s.multi = CurlLibrary::multi_init();
   return s.multi;
+}
+
+/// Puts `transfer` on the wire.
+void begin(const std::shared_ptr<WebTransfer>& transfer) {
+  State& s = state();
+  CURLM* handle = multi();
+  if (!handle) {
+    fail(*transfer, CurlLibrary::error().empty() ? "the web library cannot start a transfer" : CurlLibrary::error());
+    return;
+  }
+  CURL* easy = CurlLibrary::easy_init();
+  if (!easy) {
+    fail(*transfer, "the web library cannot start a transfer");
+    return;
+  }
+  auto running = std::make_unique<Running>();
+  running->transfer = transfer;
+  running->easy = easy;
+  const WebLimits& limits = transfer->limits;
+  const std::string agent = Application::productName() + "/" + Application::version();
+  CurlLibrary::easy_setopt(easy, CURLOPT_URL, transfer->url.c_str());
+  CurlLibrary::easy_setopt(easy, CURLOPT_HTTPGET, 1L);
+  CurlLibrary::easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
+  CurlLibrary::easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+  CurlLibrary::easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
+  CurlLibrary::easy_setopt(easy, CURLOPT_MAXREDIRS, limits.maxRedirects);
+  CurlLibrary::easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(limits.connect.count()));
+  CurlLibrary::easy_setopt(easy, CURLOPT_TIMEOUT_MS, static_cast<long>(limits.total.count()));
+  CurlLibrary::easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(limits.maxBytes));
+  CurlLibrary::easy_setopt(easy, CURLOPT_WRITEFUNCTION, &keep);
+  CurlLibrary::easy_setopt(easy, CURLOPT_WRITEDATA, static_cast<void*>(running.get()));
+  CurlLibrary::easy_setopt(easy, CURLOPT_ERRORBUFFER, static_cast<char*>(running->errorBuffer));
+  CurlLibrary::easy_setopt(easy, CURLOPT_PRIVATE, static_cast<void*>(running.get()));
+  CurlLibrary::easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+  CurlLibrary::easy_setopt(easy, CURLOPT_USERAGENT, agent.c_str());
+  if (CurlLibrary::multi_add_handle(handle, easy) != CURLM_OK) {
+    CurlLibrary::easy_cleanup(easy);
+    fail(*transfer, "the web library cannot start a transfer");
+    return;
+  }
+  s.network.push_back(std::move(running));
 }
 
 }  // namespace
@@ -158,38 +203,7 @@ void WebTransfers::start(const std::shared_ptr<WebTransfer>& transfer) {
     fail(*transfer, "not an http or https address");
     return;
   }
-  CURLM* handle = multi();
-  CURL* easy = handle ? curl_easy_init() : nullptr;
-  if (!easy) {
-    fail(*transfer, "the web library cannot start a transfer");
-    return;
-  }
-  auto running = std::make_unique<Running>();
-  running->transfer = transfer;
-  running->easy = easy;
-  const WebLimits& limits = transfer->limits;
-  const std::string agent = Application::productName() + "/" + Application::version();
-  curl_easy_setopt(easy, CURLOPT_URL, transfer->url.c_str());
-  curl_easy_setopt(easy, CURLOPT_HTTPGET, 1L);
-  curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
-  curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-  curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
-  curl_easy_setopt(easy, CURLOPT_MAXREDIRS, limits.maxRedirects);
-  curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(limits.connect.count()));
-  curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, static_cast<long>(limits.total.count()));
-  curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(limits.maxBytes));
-  curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &keep);
-  curl_easy_setopt(easy, CURLOPT_WRITEDATA, running.get());
-  curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, running->errorBuffer);
-  curl_easy_setopt(easy, CURLOPT_PRIVATE, running.get());
-  curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
-  curl_easy_setopt(easy, CURLOPT_USERAGENT, agent.c_str());
-  if (curl_multi_add_handle(handle, easy) != CURLM_OK) {
-    curl_easy_cleanup(easy);
-    fail(*transfer, "the web library cannot start a transfer");
-    return;
-  }
-  s.network.push_back(std::move(running));
+  s.asked.push_back({transfer, s.polls});
 }
 
 void WebTransfers::cancel(const std::shared_ptr<WebTransfer>& transfer) {
@@ -203,13 +217,30 @@ void WebTransfers::cancel(const std::shared_ptr<WebTransfer>& transfer) {
     }
   }
   std::erase(s.package, transfer);
+  std::erase_if(s.asked, [&transfer](const Asked& each) { return each.transfer == transfer; });
   std::string().swap(transfer->body);
   transfer->texture.reset();
 }
 
 void WebTransfers::poll() {
   State& s = state();
-  if (s.network.empty() && s.package.empty()) return;
+  ++s.polls;
+  if (s.network.empty() && s.package.empty() && s.asked.empty()) return;
+  // A transfer goes on the wire at the poll of the frame after the one that asked for it:
+  // the frame that asks (often the first, still being shown) is not made longer by starting
+  // the web library, and the transfer has a whole frame to be cancelled for free.
+  if (!s.asked.empty()) {
+    std::vector<Asked> due;
+    for (auto it = s.asked.begin(); it != s.asked.end();) {
+      if (it->pollsBefore + 1 < s.polls) {
+        due.push_back(std::move(*it));
+        it = s.asked.erase(it);
+      } else {
+        ++it;
+      }
+    }
+    for (Asked& each : due) begin(each.transfer);
+  }
   if (!s.package.empty()) {
     std::vector<std::shared_ptr<WebTransfer>> due;
     due.swap(s.package);
@@ -217,19 +248,20 @@ void WebTransfers::poll() {
   }
   if (s.network.empty()) return;
   int stillRunning = 0;
-  curl_multi_perform(s.multi, &stillRunning);
+  CurlLibrary::multi_perform(s.multi, &stillRunning);
   int left = 0;
-  while (CURLMsg* message = curl_multi_info_read(s.multi, &left)) {
+  while (CURLMsg* message = CurlLibrary::multi_info_read(s.multi, &left)) {
     if (message->msg != CURLMSG_DONE) continue;
-    Running* running = nullptr;
-    curl_easy_getinfo(message->easy_handle, CURLINFO_PRIVATE, &running);
+    void* owner = nullptr;
+    CurlLibrary::easy_getinfo(message->easy_handle, CURLINFO_PRIVATE, &owner);
+    auto* running = static_cast<Running*>(owner);
     if (!running) continue;
     finish(*running, message->data.result);
     std::erase_if(s.network, [running](const std::unique_ptr<Running>& each) { return each.get() == running; });
   }
 }
 
-std::size_t WebTransfers::running() { return state().network.size() + state().package.size(); }
+std::size_t WebTransfers::running() { return state().network.size() + state().package.size() + state().asked.size(); }
 
 const WebLimits& WebTransfers::limits() { return state().limits; }
 

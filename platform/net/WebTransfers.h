@@ -40,8 +40,9 @@ struct WebTransfer {
 
 /// All web transfers of the process on one libcurl multi handle, driven from the main thread:
 /// `poll()` runs once a frame (the engine's transfer stage, installed by the first transfer)
-/// and never waits. Addresses are http:// and https:// only; "jar:file://" names a file of
-/// the app package and is read at the next poll.
+/// and never waits. Addresses are http:// and https:// only, put on the wire at the poll
+/// after the next one (libcurl is loaded then, not with the program); "jar:file://" names a
+/// file of the app package and is read at the next poll.
 class WebTransfers {
  public:
   /// Starts `transfer` (or, when its address cannot be used, ends it at once as a connection

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 
 namespace engine {
@@ -7,6 +8,12 @@ namespace engine {
 /// What the game loop needs from a device: events, a picture, frame pacing, screenshots.
 class Backend {
  public:
+  /// What the last present did to the screen.
+  struct Presented {
+    bool drawn = false;       ///< false: nothing had changed, the screen was left alone
+    std::int64_t pixels = 0;  ///< screen pixels drawn again
+  };
+
   virtual ~Backend() = default;
   /// Delivers pending device events to `Input`; a closed window asks the game to quit.
   virtual void pollEvents() = 0;
@@ -19,6 +26,8 @@ class Backend {
   virtual bool resize(int width, int height) = 0;
   /// Writes the current picture to a PNG file; false when that failed.
   virtual bool screenshot(const std::filesystem::path& file) = 0;
+  /// What the last present did; a backend without a screen never draws.
+  virtual Presented lastPresent() const { return {}; }
   /// True while the system holds the application paused (its window hidden or minimised,
   /// as a phone pauses an app sent to the background): no frames run meanwhile.
   virtual bool isPaused() const { return false; }

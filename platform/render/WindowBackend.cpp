@@ -20,13 +20,14 @@
 #include "platform/device/Screen.h"
 #include "platform/engine/CanvasSpace.h"
 #include "platform/engine/Engine.h"
-#include "platform/engine/Texture2D.h"
 #include "platform/engine/GameObject.h"
+#include "platform/engine/Texture2D.h"
 #include "platform/media/Audio.h"
 #include "platform/media/AudioDevice.h"
 #include "platform/media/SoundPlayer.h"
 #include "platform/render/PictureLoader.h"
 #include "platform/render/Renderer.h"
+#include "platform/render/RendererChoice.h"
 #include "platform/ui/BaseMeshEffect.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Camera.h"
@@ -80,7 +81,8 @@ bool drawsGlOnCpu(SDL_Renderer* renderer) {
 }
 
 /// Everything the renderer reads to draw a frame, as bytes: two equal descriptions draw
-/// the same picture. Keep it in step with what `Renderer` draws.
+/// the same picture. Cheaper to make than the renderer's own list of drawing steps, it
+/// spares an idle frame that list. Keep it in step with what `Renderer` draws.
 class FrameDescription {
  public:
   void describe() {
@@ -191,19 +193,28 @@ struct WindowBackend::Impl {
   std::chrono::steady_clock::time_point openedAt = std::chrono::steady_clock::now();
   bool presentedOnce = false;
   /// What the window shows now, and the frame being asked for.
+  /// What the last frame drawn showed, and the frame being asked for.
   FrameDescription shown, wanted;
+  /// The window's pixels no longer hold what was drawn last (shown again, resized, lost).
   bool redrawNeeded = true;
+  /// SDL's software renderer draws into the window's own pixels, which keep the last frame:
+  /// a present needs to send the window only the rectangles that changed.
+  bool keepsPixels = false;
   bool drewLastFrame = false;
+  Presented lastPresent;
   bool paused = false;
   std::uint64_t drawnFrames = 0;
   std::chrono::steady_clock::time_point drawnAt;
 
   void updateScreenSize();
   void updatePacing();
-  bool needsDrawing();
+  /// Draws what changed since the last present; the rectangles drawn again.
+  std::vector<SDL_Rect> drawChanges();
   Vector2 toPixels(float windowX, float windowY) const;
   void handle(const SDL_Event& event);
   void setIcon();
+  SDL_Renderer* chooseRenderer(std::optional<RendererChoice::Kind> forced);
+  SDL_Renderer* makeRenderer(RendererChoice::Kind kind);
   void setPaused(bool pause);
   void close();
 };
@@ -240,16 +251,22 @@ void WindowBackend::Impl::updatePacing() {
   shortestFrame = vsyncFrame(SDL_GetWindowDisplayMode(window, &mode) == 0 ? mode.refresh_rate : 0);
 }
 
-bool WindowBackend::Impl::needsDrawing() {
-  wanted.describe();
+std::vector<SDL_Rect> WindowBackend::Impl::drawChanges() {
   const auto now = std::chrono::steady_clock::now();
-  if (!redrawNeeded && wanted == shown && now - drawnAt < std::chrono::duration<double>(kLongestUnchanged)) {
-    return false;
-  }
+  // An idle picture is drawn again all the same now and then, in case a change to the
+  // screen went unnoticed.
+  const bool stale = redrawNeeded || now - drawnAt >= std::chrono::duration<double>(kLongestUnchanged);
+  wanted.describe();
+  if (!stale && wanted == shown) return {};
   shown.swap(wanted);
-  redrawNeeded = false;
-  drawnAt = now;
-  return true;
+  if (stale) renderer->forgetShown();
+  // Other renderers present a new buffer whose old contents are gone: a change draws all.
+  std::vector<SDL_Rect> changed = renderer->drawChanges(!keepsPixels);
+  if (!changed.empty()) {
+    redrawNeeded = false;
+    drawnAt = now;
+  }
+  return changed;
 }
 
 Vector2 WindowBackend::Impl::toPixels(float windowX, float windowY) const {
@@ -366,7 +383,59 @@ void WindowBackend::Impl::close() {
   window = nullptr;
 }
 
-WindowBackend::WindowBackend(int width, int height, bool fullscreen) : impl_(std::make_unique<Impl>()) {
+/// The window's renderer: the kind asked for on the command line, the one SDL_RENDER_DRIVER
+/// names, or the one decided for this display before; decided now when there is none.
+SDL_Renderer* WindowBackend::Impl::chooseRenderer(std::optional<RendererChoice::Kind> forced) {
+  if (forced) return makeRenderer(*forced);
+  if (SDL_GetHint(SDL_HINT_RENDER_DRIVER)) {
+    return SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+  }
+  const std::filesystem::path file = RendererChoice::file();
+  const std::string conditions = RendererChoice::conditions();
+  if (auto kind = RendererChoice::remembered(file, conditions)) {
+    Debug::Log(std::string("Drawing with the ") + RendererChoice::name(*kind) + " renderer, as decided before");
+    SDL_Renderer* made = makeRenderer(*kind);
+    if (made || *kind == RendererChoice::Kind::Software) return made;
+    // The driver no longer gives what it gave: decide again.
+  }
+  SDL_Renderer* made = nullptr;
+  if (!RendererChoice::hasGraphicsDevice()) {
+    Debug::Log("No graphics device: drawing with the software renderer");
+    made = makeRenderer(RendererChoice::Kind::Software);
+  } else {
+    made = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    if (!made) {
+      Debug::LogWarning(std::string("No accelerated renderer, drawing in software: ") + SDL_GetError());
+      made = makeRenderer(RendererChoice::Kind::Software);
+    } else if (drawsGlOnCpu(made)) {
+      // A GL driver that draws on the CPU spends several times what SDL's own software
+      // renderer does on the same frame, so use that one, straight into the window's pixels
+      // rather than through GL again. Made once per display and driver: remembered below.
+      Debug::Log("The GL driver draws on the CPU: drawing with the software renderer instead");
+      SDL_DestroyRenderer(made);
+      made = makeRenderer(RendererChoice::Kind::Software);
+    }
+  }
+  if (made) {
+    SDL_RendererInfo info;
+    const bool software = SDL_GetRendererInfo(made, &info) == 0 && std::string(info.name) == "software";
+    RendererChoice::remember(file, conditions,
+                             software ? RendererChoice::Kind::Software : RendererChoice::Kind::Accelerated);
+  }
+  return made;
+}
+
+SDL_Renderer* WindowBackend::Impl::makeRenderer(RendererChoice::Kind kind) {
+  if (kind == RendererChoice::Kind::Accelerated) {
+    return SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+  }
+  // The software renderer draws into the window's own pixels, not through GL.
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  return SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+}
+
+WindowBackend::WindowBackend(int width, int height, bool fullscreen, std::optional<RendererChoice::Kind> renderer)
+    : impl_(std::make_unique<Impl>()) {
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
   if (SDL_InitSubSystem(kSubsystems) != 0) {
     throw std::runtime_error(std::string("Cannot start the video system: ") + SDL_GetError());
@@ -387,21 +456,7 @@ WindowBackend::WindowBackend(int width, int height, bool fullscreen) : impl_(std
   }
   impl_->window = SDL_CreateWindow(Application::productName().c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                    std::max(width, 1), std::max(height, 1), flags);
-  if (impl_->window) {
-    impl_->sdlRenderer = SDL_CreateRenderer(impl_->window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
-    if (!impl_->sdlRenderer) {
-      Debug::LogWarning(std::string("No accelerated renderer, drawing in software: ") + SDL_GetError());
-      impl_->sdlRenderer = SDL_CreateRenderer(impl_->window, -1, SDL_RENDERER_SOFTWARE);
-    } else if (!SDL_GetHint(SDL_HINT_RENDER_DRIVER) && drawsGlOnCpu(impl_->sdlRenderer)) {
-      // A GL driver that draws on the CPU spends several times what SDL's own software
-      // renderer does on the same frame (every frame is composed again), so use that one,
-      // straight into the window's pixels rather than through GL again.
-      Debug::Log("The GL driver draws on the CPU: drawing with the software renderer instead");
-      SDL_DestroyRenderer(impl_->sdlRenderer);
-      SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-      impl_->sdlRenderer = SDL_CreateRenderer(impl_->window, -1, SDL_RENDERER_SOFTWARE);
-    }
-  }
+  if (impl_->window) impl_->sdlRenderer = impl_->chooseRenderer(renderer);
   if (!impl_->window || !impl_->sdlRenderer) {
     std::string why = SDL_GetError();
     impl_->close();
@@ -412,18 +467,17 @@ WindowBackend::WindowBackend(int width, int height, bool fullscreen) : impl_(std
   if (SDL_GetRendererInfo(impl_->sdlRenderer, &info) == 0) {
     // SDL's software renderer says it waits for the display but never does.
     impl_->vsync = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0 && std::string(info.name) != "software";
+    impl_->keepsPixels = std::string(info.name) == "software";
     Debug::Log(std::string("Window on ") + SDL_GetCurrentVideoDriver() + ", renderer " + info.name +
                (impl_->vsync ? " with vsync" : ""));
   }
   impl_->updatePacing();
-  impl_->setIcon();
   impl_->updateScreenSize();
   impl_->renderer = std::make_unique<Renderer>(impl_->sdlRenderer);
   Texture2D::setScreenReader([this] { return readPicture(); });
-  if (AudioDevice::open()) {
-    impl_->sound = std::make_unique<SoundPlayer>();
-    impl_->sound->install();
-  }
+  // Sounds stay silent until the device opens after the first frame has been shown.
+  impl_->sound = std::make_unique<SoundPlayer>();
+  impl_->sound->install();
 }
 
 WindowBackend::~WindowBackend() {
@@ -438,18 +492,36 @@ void WindowBackend::pollEvents() {
 }
 
 void WindowBackend::present() {
-  // An idle screen is not composed again every frame: on a machine that draws on the CPU
-  // that alone keeps a core busy.
-  impl_->drewLastFrame = impl_->needsDrawing();
-  if (!impl_->drewLastFrame) return;
-  impl_->renderer->draw();
-  SDL_RenderPresent(impl_->sdlRenderer);
+  // An idle screen is not composed again every frame, and a round redraws only its clock:
+  // on a machine that draws on the CPU every pixel composed again costs.
+  impl_->lastPresent = {};
+  const std::vector<SDL_Rect> changed = impl_->drawChanges();
+  impl_->drewLastFrame = !changed.empty();
+  if (!impl_->drewLastFrame) {
+    // A frame with time to spare: a picture of a screen not shown yet is made now rather
+    // than in the frame that shows it.
+    if (impl_->presentedOnce) impl_->renderer->prefetch();
+    return;
+  }
+  std::int64_t pixels = 0;
+  for (const SDL_Rect& r : changed) pixels += static_cast<std::int64_t>(r.w) * r.h;
+  if (impl_->keepsPixels) {
+    SDL_RenderFlush(impl_->sdlRenderer);
+    SDL_UpdateWindowSurfaceRects(impl_->window, changed.data(), static_cast<int>(changed.size()));
+  } else {
+    SDL_RenderPresent(impl_->sdlRenderer);
+  }
+  impl_->lastPresent = {true, pixels};
   ++impl_->drawnFrames;
   if (!impl_->presentedOnce) {
     impl_->presentedOnce = true;
     auto waited = std::chrono::steady_clock::now() - impl_->openedAt;
     auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(waited).count();
     Debug::Log("First frame drawn after " + std::to_string(ms) + " ms");
+    // The icon and the sound device (connecting to the sound server) take a while: the
+    // player sees the window first. Nothing sounds before a first frame anyway.
+    impl_->setIcon();
+    AudioDevice::open();
   }
 }
 
@@ -496,11 +568,25 @@ bool WindowBackend::resize(int width, int height) {
 }
 
 std::optional<Texture2D> WindowBackend::readPicture() {
-  impl_->renderer->draw();
   int width = 0, height = 0;
   if (SDL_GetRendererOutputSize(impl_->sdlRenderer, &width, &height) != 0) return std::nullopt;
+  // Drawn aside, in a texture of its own, so that the window keeps the frame it shows.
+  SDL_Texture* aside =
+      SDL_CreateTexture(impl_->sdlRenderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, width, height);
+  if (aside && SDL_SetRenderTarget(impl_->sdlRenderer, aside) != 0) {
+    SDL_DestroyTexture(aside);
+    aside = nullptr;
+  }
+  if (!aside) impl_->redrawNeeded = true;  // drawn over the window's frame instead
+  impl_->renderer->draw();
   Texture2D picture(width, height);
-  if (SDL_RenderReadPixels(impl_->sdlRenderer, nullptr, SDL_PIXELFORMAT_RGB24, picture.pixels().data(), width * 3) != 0) {
+  const bool read =
+      SDL_RenderReadPixels(impl_->sdlRenderer, nullptr, SDL_PIXELFORMAT_RGB24, picture.pixels().data(), width * 3) == 0;
+  if (aside) {
+    SDL_SetRenderTarget(impl_->sdlRenderer, nullptr);
+    SDL_DestroyTexture(aside);
+  }
+  if (!read) {
     Debug::LogError(std::string("Cannot read the window's picture: ") + SDL_GetError());
     return std::nullopt;
   }
@@ -524,5 +610,7 @@ SDL_Window* WindowBackend::window() const { return impl_->window; }
 bool WindowBackend::hasVsync() const { return impl_->vsync; }
 
 std::uint64_t WindowBackend::drawnFrames() const { return impl_->drawnFrames; }
+
+Backend::Presented WindowBackend::lastPresent() const { return impl_->lastPresent; }
 
 }  // namespace engine

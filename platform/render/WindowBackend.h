@@ -6,6 +6,7 @@
 
 #include "platform/engine/Texture2D.h"
 #include "platform/render/Backend.h"
+#include "platform/render/RendererChoice.h"
 
 struct SDL_Window;
 
@@ -24,10 +25,12 @@ class WindowBackend : public Backend {
   static constexpr float kScrollPerNotch = 120;
 
   /// Opens the window titled "Krasp" and the sound; throws std::runtime_error when no
-  /// window can be opened.
-  /// Opens the window; one larger than the display's usable area is fitted into it, keeping
-  /// its aspect, with a line in the log.
-  explicit WindowBackend(int width = kDefaultWidth, int height = kDefaultHeight, bool fullscreen = false);
+  /// window can be opened; one larger than the display's usable area is fitted into it,
+  /// keeping its aspect, with a line in the log. It draws with the `renderer` kind when one
+  /// is given, else with the one SDL_RENDER_DRIVER names, else with the one `RendererChoice`
+  /// decided for this display (deciding it now, once, when there is none yet).
+  explicit WindowBackend(int width = kDefaultWidth, int height = kDefaultHeight, bool fullscreen = false,
+                         std::optional<RendererChoice::Kind> renderer = std::nullopt);
 
   struct Size {
     int width = 0;
@@ -46,6 +49,7 @@ class WindowBackend : public Backend {
   /// Resizes the window (its drawable size in pixels, on a high-density display).
   bool resize(int width, int height) override;
   bool screenshot(const std::filesystem::path& file) override;
+  Presented lastPresent() const override;
   /// Paused while the window is hidden or minimised; sounds are held meanwhile, and the
   /// first frame after it comes back is an ordinary one, with no catch-up of the time away.
   bool isPaused() const override;

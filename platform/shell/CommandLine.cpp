@@ -88,6 +88,14 @@ CommandLine CommandLine::parse(const std::vector<std::string>& args) {
       if (value(text) && !parseSize(text, line.windowWidth, line.windowHeight)) {
         line.error = "--window takes a size such as 540x960";
       }
+    } else if (arg == "--renderer") {
+      if (value(text)) {
+        line.renderer = RendererChoice::parse(text);
+        if (!line.renderer) line.error = "--renderer takes software or accelerated";
+      }
+    } else if (arg == "--frame-stats") {
+      if (value(text)) line.frameStats = text;
+      if (!line.error && text.empty()) line.error = "--frame-stats needs a file";
     } else {
       line.error = "unknown option '" + arg + "'";
     }
@@ -113,6 +121,9 @@ std::string CommandLine::usage() {
          "  --window WxH      window size in pixels (default 540x960)\n"
          "  --fullscreen      fill the screen\n"
          "  --mute            no sound or speech\n"
+         "  --renderer KIND   draw with the software or the accelerated renderer\n"
+         "                    (default: the one found faster on this display)\n"
+         "  --frame-stats FILE  write each frame's timing to FILE, for measuring tools\n"
          "  --verbose         copy the developer log (kept in krasp.log in the data\n"
          "                    folder) to standard error\n"
          "  --version         print the version and exit\n"

@@ -7,13 +7,14 @@
 
 #include "platform/device/Application.h"
 #include "platform/device/WallClock.h"
+#include "platform/render/RendererChoice.h"
 
 namespace engine {
 
 /// The game's command line:
 /// krasp [--headless] [--drive] [--data-dir DIR] [--lang CODE] [--platform NAME] [--seed N]
 ///       [--config FILE] [--now TIME] [--sdk FILE] [--debug] [--window WxH] [--fullscreen] [--mute]
-///       [--verbose] [--version] [--help]
+///       [--verbose] [--renderer software|accelerated] [--frame-stats FILE] [--version] [--help]
 struct CommandLine {
   bool headless = false;
   bool drive = false;
@@ -37,6 +38,10 @@ struct CommandLine {
   std::optional<unsigned> seed;
   int windowWidth = 540;
   int windowHeight = 960;
+  /// The window's renderer kind; nothing: the one decided for this display.
+  std::optional<RendererChoice::Kind> renderer;
+  /// Where to write frame statistics; empty: nowhere.
+  std::filesystem::path frameStats;
   /// Set when the arguments are wrong; the message names the problem.
   std::optional<std::string> error;
 

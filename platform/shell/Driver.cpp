@@ -5,11 +5,13 @@
 #include <time.h>
 
 #include <atomic>
+#include <condition_variable>
 #include <deque>
 #include <mutex>
 #include <thread>
 
 #include <charconv>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -33,6 +35,7 @@
 #include "platform/render/HeadlessBackend.h"
 #include "platform/shell/ClockCommands.h"
 #include "platform/shell/CommandLine.h"
+#include "platform/shell/FrameStats.h"
 #include "platform/shell/GameLoop.h"
 #include "platform/shell/GameServicesCommands.h"
 #include "platform/shell/SdkCommands.h"
@@ -46,6 +49,9 @@ namespace engine {
 namespace {
 
 using Answer = Driver::Answer;
+
+/// How long the window waits for a command before it runs a frame without one.
+constexpr std::chrono::milliseconds kCommandWait{1};
 
 std::vector<std::string> splitWords(const std::string& line) {
   std::vector<std::string> words;
@@ -378,6 +384,15 @@ void Driver::addBuiltins() {
     if (!loop_.backend().screenshot(args[0])) return Answer::error("cannot write " + args[0]);
     return ok();
   });
+  addCommand("mark", [this, ok](const auto& args) {
+    if (args.empty()) return Answer::error("bad argument: mark takes a text");
+    FrameStats* stats = loop_.frameStats();
+    if (!stats) return Answer::error("no frame statistics: start the game with --frame-stats FILE");
+    std::string text;
+    for (const std::string& word : args) text += (text.empty() ? "" : " ") + word;
+    stats->mark(text);
+    return ok();
+  });
   addCommand("quit", [ok](const auto& args) {
     if (!args.empty()) return Answer::error("bad argument: quit takes nothing");
     Application::Quit();
@@ -503,6 +518,7 @@ void Driver::run(std::istream& in, std::ostream& out) {
 void Driver::runAlongside(std::istream& in, std::ostream& out) {
   struct Lines {
     std::mutex mutex;
+    std::condition_variable arrived;
     std::deque<std::string> queue;
     bool ended = false;
   };
@@ -515,16 +531,21 @@ void Driver::runAlongside(std::istream& in, std::ostream& out) {
       std::lock_guard<std::mutex> lock(lines->mutex);
       // A dropped long line is queued as one too long to run, so that it gets its error.
       lines->queue.push_back(read == LineRead::TooLong ? std::string(kMaxLineBytes + 1, ' ') : line);
+      lines->arrived.notify_one();
     }
     std::lock_guard<std::mutex> lock(lines->mutex);
     lines->ended = true;
+    lines->arrived.notify_one();
   });
   reader.detach();
   while (!Application::isQuitRequested()) {
     std::optional<std::string> next;
     bool ended = false;
     {
-      std::lock_guard<std::mutex> lock(lines->mutex);
+      std::unique_lock<std::mutex> lock(lines->mutex);
+      // A moment's wait for a line already on its way (or for the end of the input) before
+      // a frame is run without it; the frame's pacing takes the moment back.
+      lines->arrived.wait_for(lock, kCommandWait, [&] { return !lines->queue.empty() || lines->ended; });
       if (!lines->queue.empty()) {
         next = std::move(lines->queue.front());
         lines->queue.pop_front();

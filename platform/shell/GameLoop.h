@@ -3,6 +3,7 @@
 namespace engine {
 
 class Backend;
+class FrameStats;
 
 /// Runs frames: device events, the engine's frame, drawing.
 class GameLoop {
@@ -16,8 +17,14 @@ class GameLoop {
   void run();
   Backend& backend() { return backend_; }
 
+  /// Records every frame in `stats` from now on (null: no more); it must outlive the loop's
+  /// use of it.
+  void setFrameStats(FrameStats* stats) { stats_ = stats; }
+  FrameStats* frameStats() const { return stats_; }
+
  private:
   Backend& backend_;
+  FrameStats* stats_ = nullptr;
 };
 
 }  // namespace engine

@@ -149,7 +149,7 @@ TEST(ManualPageTest, EveryOptionOfHelpIsOneTheGameTakes) {
   const std::map<std::string, std::string> samples{{"DIR", "/tmp/krasp"}, {"CODE", "ca"},
                                                    {"NAME", "android"},   {"N", "12"},
                                                    {"WxH", "640x480"},    {"FILE", "/tmp/krasp.conf"},
-                                                   {"TIME", "2027-01-01T00:00:00Z"}};
+                                                   {"TIME", "2027-01-01T00:00:00Z"}, {"KIND", "software"}};
   for (const auto& option : optionsOfHelp()) {
     std::vector<std::string> args{option.substr(0, option.find(' '))};
     if (const auto space = option.find(' '); space != std::string::npos) {

@@ -196,7 +196,10 @@ TEST_F(PackageTest, DependsOnThePackageOfEveryLibraryTheGameLinks) {
     const auto status = shell::run("dpkg-query -W -f='${Status}' " + name).output;
     EXPECT_EQ(status, "install ok installed") << name;
   }
-  for (const char* data : {"espeak-ng-data", "fonts-dejavu-core", "fonts-tlwg-garuda-ttf"}) {
+  // Data the game reads, and SDL_mixer and libcurl, which it loads when the sound opens and
+  // with the first web request.
+  for (const char* data :
+       {"espeak-ng-data", "fonts-dejavu-core", "fonts-tlwg-garuda-ttf", "libsdl2-mixer-2.0-0", "libcurl4"}) {
     EXPECT_TRUE(depends.count(data)) << data << " is missing from " << field("Depends");
   }
 }

@@ -19,14 +19,17 @@ void KraspTest::SetUp() {
   char* made = mkdtemp(pattern.data());
   ASSERT_NE(made, nullptr) << "cannot create a temporary folder";
   dataDir_ = made;
-  // Speech and sound libraries keep their own folders under these; keep them here.
+  // Speech and sound libraries keep their own folders under these, and the game its cache;
+  // keep them here.
   std::filesystem::create_directories(dataDir_ / "home");
   std::filesystem::create_directories(dataDir_ / "runtime");
   setenv("HOME", (dataDir_ / "home").c_str(), 1);
   setenv("XDG_RUNTIME_DIR", (dataDir_ / "runtime").c_str(), 1);
+  setenv("XDG_CACHE_HOME", (dataDir_ / "home" / ".cache").c_str(), 1);
 
   engine::Application::Config config;
   config.dataDir = dataDir_ / "data";
+  config.cacheDir = dataDir_ / "cache";
   config.assetsDir = KRASP_TEST_ASSETS;
   config.language = "en";
   config.headless = true;

@@ -107,6 +107,23 @@ TEST_F(SoundPlayerTest, InstalledPlayerMakesAudioPlayHeard) {
   EXPECT_EQ(Outbox::find("sound").size(), 1u) << "still recorded for the tests and the driver";
 }
 
+TEST_F(SoundPlayerTest, ReleasingTheDeviceAtTheEndStopsEverySoundAndKeepsItShut) {
+  ASSERT_TRUE(AudioDevice::open());
+  {
+    SoundPlayer player;
+    ASSERT_GE(player.play("beep"), 0);
+    ASSERT_GE(player.play("beep"), 0);
+    ASSERT_EQ(Mix_Playing(-1), 2);
+    AudioDevice::release();
+    EXPECT_EQ(Mix_Playing(-1), 0) << "stopped at once, so that the sounds can be freed";
+    EXPECT_FALSE(AudioDevice::isOpen());
+    EXPECT_EQ(player.play("beep"), -1) << "nothing is heard after";
+  }  // frees its sounds
+  EXPECT_FALSE(AudioDevice::open()) << "the device is left to the system, not opened again";
+  AudioDevice::close();
+  EXPECT_FALSE(AudioDevice::open());
+}
+
 TEST_F(SoundPlayerTest, WithoutADeviceNothingIsPlayedNorReported) {
   Application::Config config = Application::config();
   config.mute = true;

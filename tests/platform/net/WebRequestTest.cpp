@@ -22,6 +22,7 @@
 #include "platform/engine/SceneManager.h"
 #include "platform/engine/Texture2D.h"
 #include "platform/engine/Time.h"
+#include "platform/net/WebTransfers.h"
 #include "tests/support/LocalHttpServer.h"
 #include "tests/support/TestEnvironment.h"
 #include "tests/support/TestPictures.h"
@@ -135,6 +136,29 @@ TEST_F(WebRequestTest, CompletesOnALaterFrameNeverInsideTheCall) {
   EXPECT_GT(seen.endFrame, seen.startFrame);
   auto local = fetch(WebRequest::Get(PackageFile::assetLocation("krasp.conf")));
   EXPECT_GT(local.endFrame, local.startFrame) << "a package file too arrives on a later frame";
+}
+
+TEST_F(WebRequestTest, ARequestGoesOnTheWireAtTheFrameAfterTheOneThatAsks) {
+  server_.route("/hello", Reply::whole(200, "hi"));
+  fetcher_->seen.reset();
+  fetcher_->fetch(WebRequest::Get(server_.url("/hello")));
+  Engine::frame(1.0 / 60);  // the frame that asks
+  std::this_thread::sleep_for(100ms);
+  EXPECT_TRUE(server_.requests().empty()) << "nothing sent in the frame that asked";
+  EXPECT_EQ(WebTransfers::running(), 1u) << "but it counts as running";
+  ASSERT_TRUE(runUntil([this] { return fetcher_->seen.has_value(); }));
+  EXPECT_EQ(fetcher_->seen->result, Result::Success);
+  EXPECT_EQ(server_.requests().size(), 1u);
+}
+
+TEST_F(WebRequestTest, ARequestCancelledBeforeItsFrameNeverLeaves) {
+  server_.route("/hello", Reply::whole(200, "hi"));
+  fetcher_->fetch(WebRequest::Get(server_.url("/hello")));
+  fetcher_->gameObject().SetActive(false);  // ends the sequence, and the request with it
+  for (int i = 0; i < 10; ++i) Engine::frame(1.0 / 60);
+  std::this_thread::sleep_for(100ms);
+  EXPECT_EQ(WebTransfers::running(), 0u);
+  EXPECT_TRUE(server_.requests().empty());
 }
 
 TEST_F(WebRequestTest, EveryLimitIsAConnectionFailureWithOneLogLine) {

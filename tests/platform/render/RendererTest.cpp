@@ -2,10 +2,12 @@
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <fstream>
 #include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/base/Debug.h"
@@ -17,6 +19,8 @@
 #include "platform/engine/Scene.h"
 #include "platform/engine/SceneManager.h"
 #include "platform/render/HeadlessBackend.h"
+#include "platform/render/PictureLoader.h"
+#include "platform/render/RasterCache.h"
 #include "platform/render/Renderer.h"
 #include "platform/ui/BaseMeshEffect.h"
 #include "platform/ui/Button.h"
@@ -26,8 +30,9 @@
 #include "platform/ui/ScrollRect.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/VertexHelper.h"
-#include "tests/support/ScreenPixels.h"
 #include "tests/support/CanvasPlacement.h"
+#include "tests/support/OffscreenTarget.h"
+#include "tests/support/ScreenPixels.h"
 #include "tests/support/TestEnvironment.h"
 #include "tests/support/TestPictures.h"
 
@@ -360,6 +365,196 @@ TEST_F(RendererTest, SvgPictureIsRasterisedSharplyAtItsDrawnSizeAndTinted) {
   SDL_Rect t = ScreenPixels::pixelsOf(tintedRect);
   expectColour(shot.at(t.x + 10, t.y + t.h / 2), 0, 0, 128, "tinted left half");
   expectColour(shot.at(t.x + t.w - 10, t.y + t.h / 2), 0, 128, 0, "tinted right half");
+}
+
+TEST_F(RendererTest, APictureIsRasterisedOncePerPixelSizeAndKept) {
+  Image* wire = nullptr;
+  // 33 x 143 pixels: the 160 x 700 wire fitted by its aspect, a pixel short of one side.
+  show([&](GameObject& canvas) {
+    wire = &plain(placeAt(canvas, "Wire", {100, 100, 66, 290}), kWhite);
+    wire->sprite.name = "wire_red";
+    wire->preserveAspect = true;
+  });
+  SurfacePtr surface(SDL_CreateRGBSurfaceWithFormat(0, Screen::width(), Screen::height(), 32, SDL_PIXELFORMAT_RGBA32),
+                     SDL_FreeSurface);
+  SDL_Renderer* software = SDL_CreateSoftwareRenderer(surface.get());
+  ASSERT_NE(software, nullptr);
+  {
+    Renderer renderer(software);
+    auto rasterisedBy = [&](const std::function<void()>& change) {
+      const std::uint64_t before = PictureLoader::rasterisations();
+      change();
+      renderer.draw();
+      return PictureLoader::rasterisations() - before;
+    };
+    EXPECT_EQ(rasterisedBy([] {}), 1u) << "drawn once, its aspect read from what it declares";
+    EXPECT_EQ(rasterisedBy([] {}), 0u) << "the next frame draws the raster it made";
+    std::uint64_t moving = 0;
+    for (int step = 1; step <= 10; ++step) {
+      // A third of a pixel a frame: the rounded rectangle is now and then a pixel wider.
+      moving += rasterisedBy([&] { wire->transform().setAnchoredPosition({100 + step * 0.7f, 100 + step * 0.7f}); });
+    }
+    EXPECT_EQ(moving, 0u) << "a pixel's difference is drawn from the same raster";
+    EXPECT_EQ(rasterisedBy([&] { wire->transform().sizeDelta = {132, 580}; }), 1u) << "twice the size";
+    EXPECT_EQ(rasterisedBy([&] { wire->transform().sizeDelta = {66, 290}; }), 0u) << "back to a size it holds";
+  }
+  SDL_DestroyRenderer(software);
+}
+
+TEST_F(RendererTest, ChangesDrawnInPlaceGiveThePixelsOfAWholeFrame) {
+  GameObject* canvasObject = nullptr;
+  Image *panel = nullptr, *veil = nullptr, *inside = nullptr;
+  Text *title = nullptr, *clock = nullptr;
+  GameObject* scroll = nullptr;
+  Camera* camera = nullptr;
+  show([&](GameObject& canvas) {
+    canvasObject = &canvas;
+    Image& back = plain(placeAt(canvas, "Background", {0, 0, 1080, 1920}), kWhite);
+    back.sprite.name = "background";
+    panel = &plain(placeAt(canvas, "Panel", {100, 1300, 880, 400}), kWhite);
+    panel->sprite.name = "panel";
+    title = &label(filling(*canvas.FindChild("Panel"), "Title"), "Which wire?");
+    veil = &plain(placeAt(canvas, "Veil", {300, 1100, 600, 400}), {0, 0, 1, 0.4f});  // over the panel
+    clock = &label(placeAt(canvas, "Clock", {100, 800, 400, 120}), "00:20:00", 50);
+    scroll = &placeAt(canvas, "Scroll", {100, 200, 880, 400});
+    scroll->AddComponent<ScrollRect>();
+    GameObject& content = placeAt(*scroll, "Content", {0, -200, 880, 800});
+    scroll->GetComponent<ScrollRect>()->content = &content;
+    inside = &plain(placeAt(content, "Inside", {40, 100, 300, 600}), {0, 0.6f, 0, 1});
+  });
+  camera = Camera::main();
+  ASSERT_NE(camera, nullptr);
+  // Drawn whole every frame beside, so that both renderers hold the same rasters (a
+  // picture a pixel off a size it holds is drawn from that raster).
+  OffscreenTarget kept, whole;
+  Renderer partial(kept.renderer()), fresh(whole.renderer());
+  fresh.draw();
+  EXPECT_EQ(partial.drawChanges().size(), 1u) << "the first frame is drawn whole";
+  EXPECT_TRUE(partial.drawChanges().empty()) << "an unchanged frame draws nothing";
+
+  struct Change {
+    const char* name;
+    std::function<void()> make;
+    bool small;  // draws again less than a tenth of the screen
+  };
+  const std::vector<Change> changes = {
+      {"a clock's hundredths", [&] { clock->text = "00:19:99"; }, true},
+      {"and again", [&] { clock->text = "00:19:98"; }, true},
+      {"a label under a see-through veil", [&] { title->text = "Cut the red wire"; }, false},
+      {"the veil's colour",
+       [&] {
+         veil->color = {1, 0, 0, 0.6f};
+       },
+       false},
+      {"a third of a pixel's move",
+       [&] {
+         panel->transform().setAnchoredPosition({100.7f, 1300.7f});
+       },
+       false},
+      {"a long move",
+       [&] {
+         panel->transform().setAnchoredPosition({60, 1000});
+       },
+       false},
+      {"the panel hidden", [&] { panel->gameObject().SetActive(false); }, false},
+      {"and shown again", [&] { panel->gameObject().SetActive(true); }, false},
+      {"a picture changed", [&] { panel->sprite.name = "button"; }, false},
+      {"a label's scale",
+       [&] {
+         clock->transform().localScale = {1.5f, 1.5f, 1};
+       },
+       true},
+      {"an object added",
+       [&] {
+         plain(placeAt(*canvasObject, "Extra", {700, 700, 100, 100}), {0, 0, 0, 1});
+       },
+       true},
+      {"an object destroyed", [&] { GameObject::Destroy(canvasObject->FindChild("Extra")); }, true},
+      {"scrolled content, clipped",
+       [&] {
+         inside->transform().setAnchoredPosition({40, -200});
+       },
+       false},
+      {"the scroll view's clip", [&] { scroll->transform().sizeDelta.y = 250; }, false},
+      {"the camera's background",
+       [&] {
+         camera->backgroundColor = {0.2f, 0.2f, 0.3f, 1};
+       },
+       false},
+      {"the camera's viewport",
+       [&] {
+         camera->rect = {0, 0.1f, 1, 0.8f};
+       },
+       false},
+      {"a picture's tint",
+       [&] {
+         panel->color = {0.5f, 1, 1, 1};
+       },
+       false},
+  };
+  const long long screen = static_cast<long long>(Screen::width()) * Screen::height();
+  for (const Change& change : changes) {
+    SCOPED_TRACE(change.name);
+    change.make();
+    Engine::frame(1.0 / 60);
+    long long drawn = 0;
+    for (const SDL_Rect& r : partial.drawChanges()) drawn += static_cast<long long>(r.w) * r.h;
+    fresh.draw();
+    const SDL_Rect wrong = OffscreenTarget::differences(kept.pixels(), whole.pixels());
+    EXPECT_EQ(wrong.w * wrong.h, 0) << "stale pixels in " << OffscreenTarget::describe(wrong);
+    EXPECT_GT(drawn, 0) << "the change is drawn";
+    if (change.small) {
+      EXPECT_LT(drawn, screen / 10) << "only around the change";
+    }
+  }
+  partial.forgetShown();
+  ASSERT_EQ(partial.drawChanges().size(), 1u);
+}
+
+TEST_F(RendererTest, PicturesOfHiddenImagesAreMadeBeforeTheyAreShown) {
+  GameObject* hidden = nullptr;
+  show([&](GameObject& canvas) {
+    plain(placeAt(canvas, "Shown", {100, 100, 200, 200}), {1, 0, 0, 1});
+    hidden = &placeAt(canvas, "Hidden", {300, 300, 160, 700});
+    plain(*hidden, kWhite).sprite.name = "wire_red";
+    hidden->SetActive(false);
+  });
+  OffscreenTarget target;
+  Renderer renderer(target.renderer());
+  renderer.drawChanges();
+  const std::uint64_t before = PictureLoader::rasterisations();
+  EXPECT_TRUE(renderer.prefetch()) << "the hidden wire is asked for";
+  // Rasterised aside, then made into a texture by a later call.
+  bool working = true;
+  for (int i = 0; i < 400 && working; ++i) {
+    working = renderer.prefetch();
+    if (working) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  ASSERT_FALSE(working) << "the prefetch never ended";
+  EXPECT_EQ(PictureLoader::rasterisations(), before + 1) << "the hidden wire, once, at its size";
+  EXPECT_FALSE(renderer.prefetch()) << "nothing else to make";
+
+  // Gone from the cache folder, the wire would have to be rasterised again to be shown.
+  std::filesystem::remove_all(RasterCache::shared().folder());
+  hidden->SetActive(true);
+  Engine::frame(1.0 / 60);
+  EXPECT_FALSE(renderer.drawChanges().empty());
+  EXPECT_EQ(PictureLoader::rasterisations(), before + 1) << "shown, it is drawn from the texture made before";
+}
+
+TEST_F(RendererTest, AnOpaquePictureIsCopiedButASeeThroughTintStillBlendsIt) {
+  auto pictures = useOwnAssets();
+  writeFile(pictures / "blue.svg", R"(<svg xmlns="http://www.w3.org/2000/svg" width="10" height="10">)"
+                                   R"(<rect width="10" height="10" fill="#0000ff"/></svg>)");
+  const Rect solid{100, 1000, 400, 400}, faded{600, 1000, 400, 400};
+  show([&](GameObject& canvas) {
+    plain(placeAt(canvas, "Backdrop", {0, 0, 1080, 1920}), {1, 0, 0, 1});
+    plain(placeAt(canvas, "Solid", solid), kWhite).sprite.name = "blue";
+    plain(placeAt(canvas, "Faded", faded), {1, 1, 1, 0.5f}).sprite.name = "blue";
+  });
+  ScreenPixels shot = shoot();
+  expectColour(pixelAt(shot, ScreenPixels::centreOf(solid)), 0, 0, 255, "opaque, copied");
+  expectColour(pixelAt(shot, ScreenPixels::centreOf(faded)), 128, 0, 128, "half see-through over red");
 }
 
 TEST_F(RendererTest, PreserveAspectKeepsThePictureShapeInsideItsRectangle) {

@@ -57,6 +57,8 @@ TEST_F(TextureCacheTest, EntriesUnusedForAWhileAreFreed) {
   SurfacePtr surface = picture(4, 4);
   cache.insert("kept", surface.get());
   cache.insert("dropped", surface.get());
+  cache.endFrame(100);
+  cache.find("dropped");  // used in more than one frame
   for (int frame = 0; frame < 50; ++frame) {
     cache.find("kept");
     cache.endFrame(100);
@@ -69,6 +71,42 @@ TEST_F(TextureCacheTest, EntriesUnusedForAWhileAreFreed) {
   EXPECT_NE(cache.find("kept"), nullptr);
   EXPECT_EQ(cache.find("dropped"), nullptr);
   EXPECT_EQ(cache.size(), 1u);
+}
+
+TEST_F(TextureCacheTest, AnEntryUsedInASingleFrameGoesSoonAfter) {
+  // A running clock's texts: one a frame, never shown again.
+  TextureCache cache(renderer_);
+  SurfacePtr surface = picture(4, 4);
+  cache.insert("00:19:99", surface.get());
+  cache.insert("Score", surface.get());
+  for (int frame = 0; frame < 12; ++frame) {
+    cache.endFrame(600);
+    cache.find("Score");
+  }
+  EXPECT_EQ(cache.find("00:19:99"), nullptr) << "gone long before the idle limit";
+  EXPECT_NE(cache.find("Score"), nullptr) << "what stays on the screen stays";
+}
+
+TEST_F(TextureCacheTest, LastingEntriesGoOnlyPastTheBudgetLeastRecentlyUsedFirst) {
+  TextureCache cache(renderer_);
+  SurfacePtr surface = picture(10, 10);  // 400 bytes
+  cache.setLastingBudget(1000);
+  cache.insert("menu background", surface.get(), true);
+  cache.insert("round background", surface.get(), true);
+  for (int frame = 0; frame < 2000; ++frame) {
+    if (frame % 10 == 0) cache.find("round background");
+    cache.endFrame(100);
+  }
+  EXPECT_NE(cache.find("menu background"), nullptr) << "unused for long, but within the budget";
+  cache.endFrame(100);
+  cache.endFrame(100);
+  cache.find("round background");
+  cache.insert("bomb", surface.get(), true);
+  for (int frame = 0; frame < 8; ++frame) cache.endFrame(100);
+  EXPECT_EQ(cache.size(), 2u) << "back within the budget";
+  EXPECT_EQ(cache.find("menu background"), nullptr) << "used longest ago";
+  EXPECT_NE(cache.find("bomb"), nullptr);
+  EXPECT_NE(cache.find("round background"), nullptr);
 }
 
 }  // namespace

@@ -3,17 +3,17 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <stdexcept>
-#include <thread>
-
-#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <optional>
+#include <stdexcept>
 #include <string>
+#include <thread>
+#include <utility>
 #include <vector>
 
 #include "platform/base/Debug.h"
@@ -26,6 +26,7 @@
 #include "platform/media/Audio.h"
 #include "platform/media/AudioDevice.h"
 #include "platform/render/PictureLoader.h"
+#include "platform/render/RendererChoice.h"
 #include "platform/render/WindowBackend.h"
 #include "platform/shell/GameLoop.h"
 #include "platform/engine/Time.h"
@@ -38,10 +39,10 @@
 #include "platform/ui/ScrollRect.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/VertexHelper.h"
-#include "tests/support/ScreenPixels.h"
-#include "tests/support/VirtualDisplay.h"
 #include "tests/support/CanvasPlacement.h"
+#include "tests/support/ScreenPixels.h"
 #include "tests/support/TestEnvironment.h"
+#include "tests/support/VirtualDisplay.h"
 #include "toolkit/AspectUtility.h"
 
 using namespace engine;
@@ -53,6 +54,10 @@ const Rect kLabelRect{100, 1000, 880, 200};
 const Rect kButtonRect{300, 300, 480, 300};
 /// Between the label and the picture: only the camera's background shows there.
 const Rect kEmptyRect{100, 1250, 880, 100};
+const char* const kGlOnCpu = "The GL driver draws on the CPU";
+const char* const kNoAccelerated = "No accelerated renderer";
+const char* const kNoDevice = "No graphics device";
+const char* const kDecidedBefore = "Drawing with the ";
 const char* const kLongText = "Cut the red wire before the timer runs out, then the blue one, and never the yellow one";
 
 /// Sets its label's text and its image's colour every frame, always to the same values, as
@@ -115,12 +120,13 @@ class WindowBackendTest : public KraspTest {
   /// Opens the window on the private X server. SDL is held to its X11 driver, so that a
   /// server that is slow to answer (many tests start at once) is retried instead of SDL
   /// quietly falling back to its offscreen driver.
-  WindowBackend& open() {
+  WindowBackend& open(std::optional<RendererChoice::Kind> renderer = std::nullopt) {
     setenv("SDL_VIDEODRIVER", "x11", 1);
     std::string failure;
     for (int attempt = 0; attempt < 6 && !backend_; ++attempt) {
       try {
-        backend_ = std::make_unique<WindowBackend>();
+        backend_ = std::make_unique<WindowBackend>(WindowBackend::kDefaultWidth, WindowBackend::kDefaultHeight, false,
+                                                   renderer);
       } catch (const std::exception& e) {
         failure = e.what();
         std::this_thread::sleep_for(std::chrono::milliseconds(200));
@@ -137,9 +143,32 @@ class WindowBackendTest : public KraspTest {
   }
 
   /// Opens the window and checks that it is a real X11 one.
-  void openOnX11() {
-    open();
+  void openOnX11(std::optional<RendererChoice::Kind> renderer = std::nullopt) {
+    open(renderer);
     ASSERT_STREQ(SDL_GetCurrentVideoDriver(), "x11") << "the window must be real, not SDL's offscreen driver";
+  }
+
+  /// The name of the SDL renderer the window draws with.
+  std::string rendererName() const {
+    SDL_RendererInfo info;
+    if (!backend_ || SDL_GetRendererInfo(SDL_GetRenderer(backend_->window()), &info) != 0) return "";
+    return info.name;
+  }
+
+  /// How many log lines since the last `Debug::clear()` start with `start`.
+  static int logged(const std::string& start) {
+    int count = 0;
+    for (const Debug::Entry& entry : Debug::entries()) count += entry.text.rfind(start, 0) == 0 ? 1 : 0;
+    return count;
+  }
+
+  /// The remembered decision's two lines: the kind and the conditions.
+  static std::pair<std::string, std::string> rememberedLines() {
+    std::ifstream in(RendererChoice::file());
+    std::string kind, conditions;
+    std::getline(in, kind);
+    std::getline(in, conditions);
+    return {kind, conditions};
   }
 
   /// A scene with an image, a label and a button counting its clicks.
@@ -217,8 +246,8 @@ class WindowBackendTest : public KraspTest {
   }
 
   /// What the window holds now, read back without drawing. SDL's software renderer draws
-  /// straight into the window's pixels, so this is the last picture a present drew (or a
-  /// screenshot drew over it); with other renderers it would mean nothing.
+  /// straight into the window's pixels, so this is the last picture the presents drew
+  /// (screenshots draw aside); with other renderers it would mean nothing.
   std::optional<ScreenPixels> shown() {
     SDL_Renderer* renderer = SDL_GetRenderer(backend_->window());
     SDL_RendererInfo info;
@@ -552,7 +581,7 @@ TEST_F(WindowBackendTest, AHiddenWindowRunsNoFramesAndComesBackWithoutATimeJump)
   EXPECT_TRUE(logged("The window is back: the game goes on"));
 }
 
-TEST_F(WindowBackendTest, SoundIsOpenedUnlessMuted) {
+TEST_F(WindowBackendTest, SoundIsOpenedAfterTheFirstFrameUnlessMuted) {
   struct Case {
     bool mute;
     bool heard;
@@ -562,6 +591,8 @@ TEST_F(WindowBackendTest, SoundIsOpenedUnlessMuted) {
     config.mute = c.mute;
     Application::configure(config);
     open();
+    EXPECT_FALSE(AudioDevice::isOpen()) << "the window shows before the sound device opens";
+    frame();
     EXPECT_EQ(AudioDevice::isOpen(), c.heard) << (c.mute ? "muted" : "not muted");
     Audio::play("no_such_sound");  // recorded, and silent either way
     backend_.reset();
@@ -571,22 +602,87 @@ TEST_F(WindowBackendTest, SoundIsOpenedUnlessMuted) {
 
 TEST_F(WindowBackendTest, OnAVirtualDisplayTheWindowDrawsWithTheSoftwareRenderer) {
   ASSERT_NO_FATAL_FAILURE(openOnX11());
-  SDL_RendererInfo info;
-  ASSERT_EQ(SDL_GetRendererInfo(SDL_GetRenderer(backend_->window()), &info), 0) << SDL_GetError();
-  EXPECT_STREQ(info.name, "software") << "Xvfb has no GPU: its GL, if any, is Mesa drawing on the CPU";
+  EXPECT_EQ(rendererName(), "software") << "Xvfb has no GPU: its GL, if any, is Mesa drawing on the CPU";
   EXPECT_FALSE(backend_->hasVsync()) << "SDL's software renderer never waits for the display";
-  int replaced = 0, noGl = 0, opened = 0;
-  for (const Debug::Entry& entry : Debug::entries()) {
-    if (entry.text == "The GL driver draws on the CPU: drawing with the software renderer instead") ++replaced;
-    if (entry.text.rfind("No accelerated renderer", 0) == 0) ++noGl;
-    if (entry.text == "Window on x11, renderer software") ++opened;
-  }
+  const int decided = logged(kGlOnCpu) + logged(kNoAccelerated) + logged(kNoDevice);
   if (std::getenv("SDL_RENDER_DRIVER")) {
-    EXPECT_EQ(replaced + noGl, 0) << "a renderer asked for by name is kept";
+    EXPECT_EQ(decided, 0) << "a renderer asked for by name is kept";
   } else {
-    EXPECT_EQ(replaced + noGl, 1) << "either the CPU GL driver was replaced or there was no GL renderer at all";
+    EXPECT_EQ(decided, 1) << "the first start decides once, with or without trying GL";
   }
-  EXPECT_EQ(opened, 1);
+  EXPECT_EQ(logged("Window on x11, renderer software"), 1);
+}
+
+TEST_F(WindowBackendTest, TheRendererDecisionIsRememberedUntilItsConditionsChange) {
+  unsetenv("SDL_RENDER_DRIVER");
+  // A machine without graphics devices: GL could only draw on the CPU, nothing to try.
+  std::filesystem::create_directories(dataDir() / "dev");
+  RendererChoice::setDeviceFolder(dataDir() / "dev");
+  ASSERT_NO_FATAL_FAILURE(openOnX11());
+  EXPECT_EQ(rendererName(), "software");
+  EXPECT_EQ(logged(kNoDevice), 1);
+  const auto [kind, conditions] = rememberedLines();
+  EXPECT_EQ(kind, "software");
+  EXPECT_EQ(conditions, RendererChoice::conditions());
+  EXPECT_NE(conditions.find("video x11"), std::string::npos) << conditions;
+
+  backend_.reset();
+  Debug::clear();
+  ASSERT_NO_FATAL_FAILURE(openOnX11());
+  EXPECT_EQ(rendererName(), "software");
+  EXPECT_EQ(logged(kDecidedBefore + std::string("software renderer, as decided before")), 1);
+  EXPECT_EQ(logged(kNoDevice), 0) << "nothing is decided again";
+
+  // Another driver than the one the decision was taken with.
+  backend_.reset();
+  std::ofstream(RendererChoice::file(), std::ios::trunc) << "software\nvideo wayland; display wayland-0\n";
+  Debug::clear();
+  ASSERT_NO_FATAL_FAILURE(openOnX11());
+  EXPECT_EQ(logged(kDecidedBefore), 0);
+  EXPECT_EQ(logged(kNoDevice), 1) << "decided again";
+  EXPECT_EQ(rememberedLines().second, RendererChoice::conditions()) << "and remembered for this driver";
+  RendererChoice::setDeviceFolder("/dev");
+}
+
+TEST_F(WindowBackendTest, WithAGraphicsDeviceGlIsTriedOnceAndItsDecisionKept) {
+  if (std::getenv("SDL_RENDER_DRIVER")) GTEST_SKIP() << "SDL_RENDER_DRIVER keeps GL out of this build's tests";
+  std::filesystem::create_directories(dataDir() / "dev" / "dri");
+  std::ofstream(dataDir() / "dev" / "dri" / "renderD128") << "";
+  RendererChoice::setDeviceFolder(dataDir() / "dev");
+  ASSERT_NO_FATAL_FAILURE(openOnX11());
+  EXPECT_EQ(rendererName(), "software") << "Xvfb's GL is Mesa drawing on the CPU";
+  EXPECT_EQ(logged(kGlOnCpu), 1) << "GL was tried and found drawing on the CPU";
+  EXPECT_EQ(rememberedLines().first, "software");
+  EXPECT_NE(rememberedLines().second.find("devices dri/renderD128"), std::string::npos) << rememberedLines().second;
+
+  backend_.reset();
+  Debug::clear();
+  ASSERT_NO_FATAL_FAILURE(openOnX11());
+  EXPECT_EQ(rendererName(), "software");
+  EXPECT_EQ(logged(kGlOnCpu) + logged(kNoAccelerated), 0) << "no renderer made to be thrown away";
+  EXPECT_EQ(logged(kDecidedBefore), 1);
+
+  // A decision for the accelerated renderer is followed as it stands.
+  backend_.reset();
+  const std::string conditions = rememberedLines().second;
+  std::ofstream(RendererChoice::file(), std::ios::trunc) << "accelerated\n" << conditions << "\n";
+  Debug::clear();
+  ASSERT_NO_FATAL_FAILURE(openOnX11());
+  EXPECT_EQ(rendererName().rfind("opengl", 0), 0u) << "Xvfb's GL: " << rendererName();
+  EXPECT_EQ(logged(kGlOnCpu), 0) << "the accelerated renderer is kept even on the CPU";
+  RendererChoice::setDeviceFolder("/dev");
+}
+
+TEST_F(WindowBackendTest, ARendererAskedForIsUsedAndNotRemembered) {
+  ASSERT_NO_FATAL_FAILURE(openOnX11(RendererChoice::Kind::Software));
+  EXPECT_EQ(rendererName(), "software");
+  EXPECT_FALSE(std::filesystem::exists(RendererChoice::file()));
+  if (std::getenv("SDL_RENDER_DRIVER")) return;  // GL stays out of this build's tests
+  backend_.reset();
+  ASSERT_NO_FATAL_FAILURE(openOnX11(RendererChoice::Kind::Accelerated));
+  EXPECT_EQ(rendererName().rfind("opengl", 0), 0u) << "Xvfb's GL: " << rendererName();
+  EXPECT_EQ(logged(kGlOnCpu), 0) << "kept although it draws on the CPU";
+  EXPECT_FALSE(std::filesystem::exists(RendererChoice::file()));
 }
 
 TEST_F(WindowBackendTest, TheFirstFrameDrawnIsLoggedOnce) {
@@ -749,6 +845,30 @@ TEST_F(WindowBackendTest, ChangedCamerasAreDrawnOnTheNextFrame) {
        [&] { backdrop->depth = -1; }, {0, 0, 1080, 960}},
       {"switched off", nullptr, [this] { camera_->setEnabled(false); }, kEmptyRect},
   });
+}
+
+TEST_F(WindowBackendTest, ASmallChangeIsDrawnAndSentToTheWindowAloneAndLeavesNothingStale) {
+  ASSERT_NO_FATAL_FAILURE(openOnX11());
+  startScene();
+  frame();
+  ASSERT_TRUE(settle());
+  const std::int64_t screen = static_cast<std::int64_t>(Screen::width()) * Screen::height();
+  for (const char* text : {"00:19:99", "00:19:98", "Cut the blue wire before the clock stops"}) {
+    SCOPED_TRACE(text);
+    label_->text = text;
+    ASSERT_TRUE(frameDraws());
+    const Backend::Presented presented = backend_->lastPresent();
+    EXPECT_TRUE(presented.drawn);
+    EXPECT_GT(presented.pixels, 0);
+    EXPECT_LT(presented.pixels, screen / 4) << "only around the label";
+    auto now = shown();
+    auto expected = fresh();
+    ASSERT_TRUE(now.has_value());
+    ASSERT_TRUE(expected.has_value());
+    EXPECT_TRUE(now->sameIn(*expected, wholeScreen())) << "the window shows what a whole frame would";
+  }
+  EXPECT_FALSE(frameDraws());
+  EXPECT_EQ(backend_->lastPresent().pixels, 0);
 }
 
 TEST_F(WindowBackendTest, AnIdleSceneIsStillDrawnAboutOnceASecond) {

@@ -9,8 +9,9 @@ namespace {
 
 TEST(CommandLineTest, ReadsEveryOption) {
   auto line = CommandLine::parse({"--headless", "--drive", "--data-dir", "/tmp/k", "--lang", "ca", "--platform",
-                                  "osx-editor", "--seed", "42", "--window", "1080x1920", "--fullscreen", "--mute", "--config", "/tmp/k/local.conf",
-                                  "--verbose"});
+                                  "osx-editor", "--seed", "42", "--window", "1080x1920", "--fullscreen", "--mute",
+                                  "--config", "/tmp/k/local.conf", "--verbose", "--renderer", "accelerated",
+                                  "--frame-stats", "/tmp/k/stats.tsv"});
   ASSERT_FALSE(line.error) << *line.error;
   EXPECT_TRUE(line.headless);
   EXPECT_TRUE(line.drive);
@@ -24,6 +25,9 @@ TEST(CommandLineTest, ReadsEveryOption) {
   EXPECT_TRUE(line.mute);
   EXPECT_TRUE(line.verbose);
   EXPECT_EQ(line.configFile, std::filesystem::path("/tmp/k/local.conf"));
+  EXPECT_EQ(line.renderer, engine::RendererChoice::Kind::Accelerated);
+  EXPECT_EQ(line.frameStats, "/tmp/k/stats.tsv");
+  EXPECT_EQ(CommandLine::parse({"--renderer", "software"}).renderer, engine::RendererChoice::Kind::Software);
   auto config = line.toConfig();
   EXPECT_TRUE(config.headless);
   EXPECT_EQ(config.seed, 42u);
@@ -58,6 +62,8 @@ TEST(CommandLineTest, DefaultsToAPortraitWindowOnTheDesktop) {
   EXPECT_EQ(line.windowWidth, 540);
   EXPECT_EQ(line.windowHeight, 960);
   EXPECT_FALSE(line.seed);
+  EXPECT_FALSE(line.renderer) << "the renderer decided for the display";
+  EXPECT_TRUE(line.frameStats.empty());
   EXPECT_FALSE(line.verbose) << "the developer log stays off the terminal";
 }
 
@@ -66,6 +72,7 @@ TEST(CommandLineTest, RejectsBadArguments) {
       {"--frobnicate"}, {"--seed"}, {"--seed", "-3"}, {"--seed", "12x"}, {"--window", "big"},
       {"--window", "10x10"}, {"--platform", "amiga"}, {"--lang", ""}, {"--data-dir"}, {"headless"}, {"--config"},
       {"--now"}, {"--now", "tomorrow"}, {"--now", "2027-02-30T00:00:00Z"},
+      {"--renderer"}, {"--renderer", "opengl"}, {"--frame-stats"}, {"--frame-stats", ""},
   };
   for (const auto& args : bad) {
     auto line = CommandLine::parse(args);

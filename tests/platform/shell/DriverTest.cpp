@@ -80,6 +80,16 @@ class DriverTest : public KraspTest {
   std::function<void()> everyFrame_;
 };
 
+TEST_F(DriverTest, AlongsideARunningGameItAnswersEveryLineAndTheEndOfTheInputQuits) {
+  GameLoop loop(backend_);
+  Driver driver(loop, nullptr);
+  std::istringstream in("text TextCount\nclick ButtonGo\ntext TextCount\n");
+  std::ostringstream out;
+  driver.runAlongside(in, out);
+  EXPECT_EQ(out.str(), "0\nok\n1\n");
+  EXPECT_TRUE(Application::isQuitRequested());
+}
+
 TEST_F(DriverTest, AnswersAScript) {
   std::string out = run(
       "scene\n"
