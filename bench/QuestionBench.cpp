@@ -27,7 +27,8 @@
 namespace {
 
 /// A temporary data folder and assets folder with generated packs: "EN" with 150 questions
-/// and "FR" with 5,000, a third of each difficulty.
+/// "DE" with 600 (the size of the shipped packs) and "FR" with 5,000, a third of each
+/// difficulty.
 class BenchWorld {
  public:
   BenchWorld() {
@@ -44,6 +45,7 @@ class BenchWorld {
     engine::Debug::setEcho(false);
     Logs::isDebug = false;
     writePack(assets, "EN", 150);
+    writePack(assets, "DE", 600);
     writePack(assets, "FR", 5000);
   }
   ~BenchWorld() {
@@ -52,7 +54,10 @@ class BenchWorld {
     std::filesystem::remove_all(root_, error);
   }
 
-  static const char* language(std::int64_t questions) { return questions <= 150 ? "en" : "fr"; }
+  static const char* language(std::int64_t questions) {
+    if (questions <= 150) return "en";
+    return questions <= 600 ? "de" : "fr";
+  }
 
  private:
   static void writePack(const std::filesystem::path& assets, const std::string& code, int count) {
@@ -92,7 +97,7 @@ void BM_Draw(benchmark::State& state) {
   if (DataBaseAccess::GetQuestion(5).empty()) state.SkipWithError("no question drawn");
   for (auto _ : state) benchmark::DoNotOptimize(DataBaseAccess::GetQuestion(5));
 }
-BENCHMARK(BM_Draw)->Arg(150)->Arg(5000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Draw)->Arg(150)->Arg(600)->Arg(5000)->Unit(benchmark::kMicrosecond);
 
 void BM_FirstDrawInstalls(benchmark::State& state) {
   world();
@@ -105,7 +110,13 @@ void BM_FirstDrawInstalls(benchmark::State& state) {
     benchmark::DoNotOptimize(DataBaseAccess::GetQuestion(5));
   }
 }
-BENCHMARK(BM_FirstDrawInstalls)->Arg(150)->Arg(5000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FirstDrawInstalls)->Arg(150)->Arg(600)->Arg(5000)->Unit(benchmark::kMicrosecond);
+
+/// "EN" for "en".
+std::string upper(std::string code) {
+  for (char& c : code) c = static_cast<char>(c - 'a' + 'A');
+  return code;
+}
 
 /// The anchors of the installation: the archive of `questions` rows unpacked by the `unzip`
 /// tool, or by libzip in this process (what `unzip` does, without starting a process), then
@@ -113,7 +124,7 @@ BENCHMARK(BM_FirstDrawInstalls)->Arg(150)->Arg(5000)->Unit(benchmark::kMicroseco
 class BareInstall {
  public:
   explicit BareInstall(std::int64_t questions)
-      : code_(BenchWorld::language(questions) == std::string("en") ? "EN" : "FR"),
+      : code_(upper(BenchWorld::language(questions))),
         zip_((engine::Application::assetsPath() / (code_ + ".zip")).string()),
         folder_(engine::Application::persistentDataPath() / "unzipped"),
         database_((folder_ / (code_ + ".rar")).string()) {
@@ -185,10 +196,10 @@ void runBareInstall(benchmark::State& state, bool withTool) {
 }
 
 void BM_UnzipPlusOpen(benchmark::State& state) { runBareInstall(state, true); }
-BENCHMARK(BM_UnzipPlusOpen)->Arg(150)->Arg(5000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_UnzipPlusOpen)->Arg(150)->Arg(600)->Arg(5000)->Unit(benchmark::kMicrosecond);
 
 void BM_LibzipUnpackPlusOpen(benchmark::State& state) { runBareInstall(state, false); }
-BENCHMARK(BM_LibzipUnpackPlusOpen)->Arg(150)->Arg(5000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_LibzipUnpackPlusOpen)->Arg(150)->Arg(600)->Arg(5000)->Unit(benchmark::kMicrosecond);
 
 void BM_DecryptOneValue(benchmark::State& state) {
   world();
