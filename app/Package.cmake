@@ -33,10 +33,10 @@ set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 # data the game reads at run time is named here: speech data and the two font packages
 # whose files the assets link to.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-# SDL_mixer and libcurl are loaded at run time, when the sound opens and with the first web
-# request, so no library link names them.
+# SDL_mixer, SDL_image, espeak-ng, libzip, libcrypto and libcurl are loaded at run time, when
+# first needed, so no library link names them.
 set(CPACK_DEBIAN_PACKAGE_DEPENDS
-    "espeak-ng-data, fonts-dejavu-core, fonts-tlwg-garuda-ttf, libsdl2-mixer-2.0-0, libcurl4")
+    "espeak-ng-data, fonts-dejavu-core, fonts-tlwg-garuda-ttf, libsdl2-mixer-2.0-0, libsdl2-image-2.0-0, libespeak-ng1, libzip4, libssl3, libcurl4")
 # Links open with xdg-open.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "xdg-utils")
 

@@ -1,8 +1,8 @@
 #include "questions/Base64.h"
 
-#include <openssl/evp.h>
-
 #include <stdexcept>
+
+#include "questions/CryptoLibrary.h"
 
 namespace {
 
@@ -15,8 +15,8 @@ bool isAlphabet(char c) {
 std::string Base64::encode(const std::vector<unsigned char>& bytes) {
   if (bytes.empty()) return "";
   std::string out(4 * ((bytes.size() + 2) / 3) + 1, '\0');
-  const int written = EVP_EncodeBlock(reinterpret_cast<unsigned char*>(out.data()), bytes.data(),
-                                      static_cast<int>(bytes.size()));
+  const int written = CryptoLibrary::evp().EncodeBlock(reinterpret_cast<unsigned char*>(out.data()), bytes.data(),
+                                                      static_cast<int>(bytes.size()));
   out.resize(static_cast<std::size_t>(written));
   return out;
 }
@@ -35,8 +35,8 @@ std::vector<unsigned char> Base64::decode(std::string_view text) {
   if (!isWellFormed(text)) throw std::invalid_argument("The text is not Base64");
   if (text.empty()) return {};
   std::vector<unsigned char> out(text.size() / 4 * 3);
-  const int written = EVP_DecodeBlock(out.data(), reinterpret_cast<const unsigned char*>(text.data()),
-                                      static_cast<int>(text.size()));
+  const int written = CryptoLibrary::evp().DecodeBlock(out.data(), reinterpret_cast<const unsigned char*>(text.data()),
+                                                      static_cast<int>(text.size()));
   if (written < 0) throw std::invalid_argument("The text is not Base64");
   std::size_t length = static_cast<std::size_t>(written);
   // The library counts the padding as zero bytes.

@@ -1,17 +1,18 @@
 #include "questions/PKCSKeyGenerator.h"
 
-#include <openssl/evp.h>
-
 #include <algorithm>
 #include <memory>
 #include <stdexcept>
+
+#include "questions/CryptoLibrary.h"
 
 namespace {
 
 std::vector<unsigned char> md5(const std::vector<unsigned char>& data) {
   std::vector<unsigned char> digest(EVP_MAX_MD_SIZE);
   unsigned int length = 0;
-  if (EVP_Digest(data.data(), data.size(), digest.data(), &length, EVP_md5(), nullptr) != 1) {
+  const CryptoLibrary::Functions& evp = CryptoLibrary::evp();
+  if (evp.Digest(data.data(), data.size(), digest.data(), &length, evp.md5(), nullptr) != 1) {
     throw std::runtime_error("MD5 is not available");
   }
   digest.resize(length);

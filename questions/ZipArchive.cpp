@@ -2,8 +2,6 @@
 
 #include <fcntl.h>
 #include <unistd.h>
-#include <zip.h>
-
 #include <array>
 #include <cerrno>
 #include <cstring>
@@ -12,28 +10,35 @@
 #include <stdexcept>
 #include <system_error>
 
+#include "questions/ZipLibrary.h"
+
 namespace {
 
+const ZipLibrary::Functions& libzip() { return ZipLibrary::api(); }
+
 struct ZipCloser {
-  void operator()(zip_t* archive) const { zip_discard(archive); }
+  void operator()(zip_t* archive) const { libzip().discard(archive); }
 };
 using ZipHandle = std::unique_ptr<zip_t, ZipCloser>;
-using EntryHandle = std::unique_ptr<zip_file_t, decltype(&zip_fclose)>;
+struct EntryCloser {
+  void operator()(zip_file_t* file) const { libzip().fclose(file); }
+};
+using EntryHandle = std::unique_ptr<zip_file_t, EntryCloser>;
 
 constexpr std::size_t kChunk = 64 * 1024;
 
 [[noreturn]] void failOpen(const std::string& what, zip_error_t& error) {
-  const std::string message = zip_error_strerror(&error);
-  zip_error_fini(&error);
+  const std::string message = libzip().error_strerror(&error);
+  libzip().error_fini(&error);
   throw std::runtime_error("Cannot open the archive " + what + ": " + message);
 }
 
 ZipHandle openFile(const std::filesystem::path& zip, int flags) {
   int code = 0;
-  zip_t* archive = zip_open(zip.c_str(), flags, &code);
+  zip_t* archive = libzip().open(zip.c_str(), flags, &code);
   if (!archive) {
     zip_error_t error;
-    zip_error_init_with_code(&error, code);
+    libzip().error_init_with_code(&error, code);
     failOpen(zip.string(), error);
   }
   return ZipHandle(archive);
@@ -41,22 +46,22 @@ ZipHandle openFile(const std::filesystem::path& zip, int flags) {
 
 ZipHandle openBytes(std::string_view bytes) {
   zip_error_t error;
-  zip_error_init(&error);
-  zip_source_t* source = zip_source_buffer_create(bytes.data(), bytes.size(), 0, &error);
+  libzip().error_init(&error);
+  zip_source_t* source = libzip().source_buffer_create(bytes.data(), bytes.size(), 0, &error);
   if (!source) failOpen("in memory", error);
-  zip_t* archive = zip_open_from_source(source, ZIP_RDONLY | ZIP_CHECKCONS, &error);
+  zip_t* archive = libzip().open_from_source(source, ZIP_RDONLY | ZIP_CHECKCONS, &error);
   if (!archive) {
-    zip_source_free(source);
+    libzip().source_free(source);
     failOpen("in memory", error);
   }
-  zip_error_fini(&error);
+  libzip().error_fini(&error);
   return ZipHandle(archive);
 }
 
 /// The entries' names, every declared size checked against the limits before any is read.
 std::vector<std::string> checkedNames(zip_t* archive, const ZipArchive::Limits& limits) {
-  const zip_int64_t count = zip_get_num_entries(archive, 0);
-  if (count < 0) throw std::runtime_error(std::string("Cannot read the archive: ") + zip_strerror(archive));
+  const zip_int64_t count = libzip().get_num_entries(archive, 0);
+  if (count < 0) throw std::runtime_error(std::string("Cannot read the archive: ") + libzip().strerror(archive));
   if (static_cast<std::uint64_t>(count) > limits.maxEntries) {
     throw std::runtime_error("Refused the archive: " + std::to_string(count) + " entries, at most " +
                              std::to_string(limits.maxEntries) + " allowed");
@@ -66,10 +71,10 @@ std::vector<std::string> checkedNames(zip_t* archive, const ZipArchive::Limits& 
   for (zip_int64_t i = 0; i < count; ++i) {
     const auto index = static_cast<zip_uint64_t>(i);
     zip_stat_t stat;
-    zip_stat_init(&stat);
-    if (zip_stat_index(archive, index, ZIP_FL_ENC_RAW, &stat) != 0 || !(stat.valid & ZIP_STAT_NAME) ||
+    libzip().stat_init(&stat);
+    if (libzip().stat_index(archive, index, ZIP_FL_ENC_RAW, &stat) != 0 || !(stat.valid & ZIP_STAT_NAME) ||
         !(stat.valid & ZIP_STAT_SIZE)) {
-      throw std::runtime_error(std::string("Cannot read the archive: ") + zip_strerror(archive));
+      throw std::runtime_error(std::string("Cannot read the archive: ") + libzip().strerror(archive));
     }
     if (stat.size > limits.maxEntryBytes) {
       throw std::runtime_error("Refused the archive: the entry \"" + std::string(stat.name) + "\" declares " +
@@ -92,16 +97,16 @@ template <class Sink>
 std::uint64_t readEntry(zip_t* archive, zip_uint64_t index, const std::string& name, const ZipArchive::Limits& limits,
                         std::uint64_t spent, Sink&& sink) {
   zip_stat_t stat;
-  zip_stat_init(&stat);
-  zip_stat_index(archive, index, 0, &stat);
+  libzip().stat_init(&stat);
+  libzip().stat_index(archive, index, 0, &stat);
   const std::string what = "the archive entry \"" + name + "\"";
-  EntryHandle file(zip_fopen_index(archive, index, 0), &zip_fclose);
-  if (!file) throw std::runtime_error("Cannot read " + what + ": " + zip_strerror(archive));
+  EntryHandle file(libzip().fopen_index(archive, index, 0));
+  if (!file) throw std::runtime_error("Cannot read " + what + ": " + libzip().strerror(archive));
   std::array<char, kChunk> chunk;
   std::uint64_t done = 0;
   while (true) {
-    const zip_int64_t got = zip_fread(file.get(), chunk.data(), chunk.size());
-    if (got < 0) throw std::runtime_error("Cannot read " + what + ": " + zip_file_strerror(file.get()));
+    const zip_int64_t got = libzip().fread(file.get(), chunk.data(), chunk.size());
+    if (got < 0) throw std::runtime_error("Cannot read " + what + ": " + libzip().file_strerror(file.get()));
     if (got == 0) break;
     done += static_cast<std::uint64_t>(got);
     if (done > stat.size || done > limits.maxEntryBytes || spent + done > limits.maxTotalBytes) {
@@ -180,15 +185,15 @@ class PartFile {
 void ZipArchive::write(const std::filesystem::path& zip, const std::vector<Entry>& entries) {
   ZipHandle archive = openFile(zip, ZIP_CREATE | ZIP_TRUNCATE);
   for (const Entry& entry : entries) {
-    zip_source_t* source = zip_source_buffer(archive.get(), entry.data.data(), entry.data.size(), 0);
-    if (!source || zip_file_add(archive.get(), entry.name.c_str(), source, ZIP_FL_OVERWRITE | ZIP_FL_ENC_UTF_8) < 0) {
-      if (source) zip_source_free(source);
-      throw std::runtime_error("Cannot add " + entry.name + " to " + zip.string() + ": " + zip_strerror(archive.get()));
+    zip_source_t* source = libzip().source_buffer(archive.get(), entry.data.data(), entry.data.size(), 0);
+    if (!source || libzip().file_add(archive.get(), entry.name.c_str(), source, ZIP_FL_OVERWRITE | ZIP_FL_ENC_UTF_8) < 0) {
+      if (source) libzip().source_free(source);
+      throw std::runtime_error("Cannot add " + entry.name + " to " + zip.string() + ": " + libzip().strerror(archive.get()));
     }
   }
   // The entries' data must live until the archive is written here.
-  if (zip_close(archive.get()) != 0) {
-    throw std::runtime_error("Cannot write the archive " + zip.string() + ": " + zip_strerror(archive.get()));
+  if (libzip().close(archive.get()) != 0) {
+    throw std::runtime_error("Cannot write the archive " + zip.string() + ": " + libzip().strerror(archive.get()));
   }
   archive.release();
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <initializer_list>
+#include <stdexcept>
 #include <string>
 
 namespace engine {
@@ -27,5 +28,33 @@ class SharedLibrary {
   void* handle_ = nullptr;
   std::string error_;
 };
+
+/// A library's table of functions, loaded once: the functions, or why they are not there.
+template <typename Functions>
+struct LibraryTable {
+  Functions functions;
+  std::string error;
+
+  /// The functions; throws std::runtime_error with the reason when they are not there.
+  const Functions& get() const {
+    if (!error.empty()) throw std::runtime_error(error);
+    return functions;
+  }
+};
+
+/// Opens the first of `names` into `library` (which then stays open) and fills a table
+/// with `findAll(library, functions)`, which says whether it found every one; `what` names
+/// the library for the reason ("the picture library cannot be loaded: ...").
+template <typename Functions, typename FindAll>
+LibraryTable<Functions> loadTable(SharedLibrary& library, std::initializer_list<const char*> names, const char* what,
+                                  FindAll&& findAll) {
+  LibraryTable<Functions> table;
+  if (!library.open(names)) {
+    table.error = std::string("the ") + what + " library cannot be loaded: " + library.error();
+  } else if (!findAll(static_cast<const SharedLibrary&>(library), table.functions)) {
+    table.error = std::string("the ") + what + " library lacks a function the game calls";
+  }
+  return table;
+}
 
 }  // namespace engine

@@ -1,7 +1,6 @@
 #include "platform/engine/Texture2D.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
 
 #include <algorithm>
 #include <atomic>
@@ -9,6 +8,7 @@
 #include <string>
 
 #include "platform/base/Debug.h"
+#include "platform/engine/ImageLibrary.h"
 
 namespace engine {
 namespace {
@@ -203,7 +203,7 @@ bool Texture2D::LoadImage(const std::uint8_t* bytes, std::size_t size) {
   }
   SDL_RWops* source = SDL_RWFromConstMem(bytes, static_cast<int>(std::min<std::size_t>(size, INT32_MAX)));
   if (!source) return false;
-  SurfacePtr decoded(IMG_LoadTyped_RW(source, 1, type), SDL_FreeSurface);
+  SurfacePtr decoded(ImageLibrary::LoadTyped_RW(source, 1, type), SDL_FreeSurface);
   if (!decoded) return false;
   SurfacePtr rgba(SDL_ConvertSurfaceFormat(decoded.get(), SDL_PIXELFORMAT_RGBA32, 0), SDL_FreeSurface);
   if (!rgba || rgba->w < 1 || rgba->h < 1 || rgba->w > kMaxSide || rgba->h > kMaxSide) return false;
@@ -237,8 +237,8 @@ std::optional<std::string> Texture2D::EncodeToPNG() const {
   }
   std::string png;
   SDL_RWops* stream = appendingStream(png);
-  if (!stream || IMG_SavePNG_RW(surface.get(), stream, 1) != 0) {
-    Debug::LogError(std::string("Cannot encode the picture: ") + IMG_GetError());
+  if (!stream || ImageLibrary::SavePNG_RW(surface.get(), stream, 1) != 0) {
+    Debug::LogError(std::string("Cannot encode the picture: ") + SDL_GetError());
     return std::nullopt;
   }
   return png;

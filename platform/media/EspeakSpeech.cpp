@@ -1,8 +1,6 @@
 #include "platform/media/EspeakSpeech.h"
 
 #include <SDL.h>
-#include <espeak-ng/espeak_ng.h>
-#include <espeak-ng/speak_lib.h>
 
 #include <atomic>
 #include <condition_variable>
@@ -10,10 +8,12 @@
 #include <deque>
 #include <mutex>
 #include <set>
+#include <stdexcept>
 #include <thread>
 
 #include "platform/base/Debug.h"
 #include "platform/media/AudioDevice.h"
+#include "platform/media/EspeakLibrary.h"
 #include "platform/media/Mixer.h"
 
 namespace engine {
@@ -59,18 +59,26 @@ int collectSamples(short* wave, int count, espeak_EVENT* events) {
 /// Starts espeak-ng once, synthesising into buffers; the caller holds the lock.
 bool ensureStarted(Synthesiser& synth) {
   if (synth.status == Synthesiser::Status::NotStarted) {
-    espeak_ng_InitializePath(nullptr);
+    const EspeakLibrary::Functions* espeak = nullptr;
+    try {
+      espeak = &EspeakLibrary::api();
+    } catch (const std::runtime_error& e) {
+      synth.status = Synthesiser::Status::Failed;
+      synth.error = e.what();
+      return false;
+    }
+    espeak->ng_InitializePath(nullptr);
     espeak_ng_ERROR_CONTEXT context = nullptr;
-    espeak_ng_STATUS status = espeak_ng_Initialize(&context);
-    espeak_ng_ClearErrorContext(&context);
-    if (status == ENS_OK) status = espeak_ng_InitializeOutput(ENOUTPUT_MODE_SYNCHRONOUS, 0, nullptr);
+    espeak_ng_STATUS status = espeak->ng_Initialize(&context);
+    espeak->ng_ClearErrorContext(&context);
+    if (status == ENS_OK) status = espeak->ng_InitializeOutput(ENOUTPUT_MODE_SYNCHRONOUS, 0, nullptr);
     if (status == ENS_OK) {
       synth.status = Synthesiser::Status::Ready;
-      synth.sampleRate = espeak_ng_GetSampleRate();
-      espeak_SetSynthCallback(collectSamples);
+      synth.sampleRate = espeak->ng_GetSampleRate();
+      espeak->SetSynthCallback(collectSamples);
     } else {
       char message[256] = {};
-      espeak_ng_GetStatusCodeMessage(status, message, sizeof message);
+      espeak->ng_GetStatusCodeMessage(status, message, sizeof message);
       synth.status = Synthesiser::Status::Failed;
       synth.error = message;
     }
@@ -177,12 +185,13 @@ std::optional<EspeakSpeech::Utterance> EspeakSpeech::synthesise(const std::strin
   Synthesiser& synth = synthesiser();
   std::lock_guard lock(synth.mutex);
   if (!ensureStarted(synth)) return std::nullopt;
+  const EspeakLibrary::Functions& espeak = EspeakLibrary::api();
   const std::string wanted = lowerAscii(locale);
   if (wanted != synth.voiceLocale) {
     espeak_VOICE spec;
     std::memset(&spec, 0, sizeof spec);
     spec.languages = wanted.c_str();
-    synth.voiceFound = espeak_SetVoiceByProperties(&spec) == EE_OK;
+    synth.voiceFound = espeak.SetVoiceByProperties(&spec) == EE_OK;
     synth.voiceLocale = wanted;
   }
   if (!synth.voiceFound) return std::nullopt;
@@ -190,10 +199,10 @@ std::optional<EspeakSpeech::Utterance> EspeakSpeech::synthesise(const std::strin
   Utterance utterance;
   utterance.sampleRate = synth.sampleRate;
   Collector collector{&utterance.samples, &cancelled};
-  const espeak_ERROR result = espeak_Synth(text.c_str(), text.size() + 1, 0, POS_CHARACTER, 0, espeakCHARS_UTF8,
+  const espeak_ERROR result = espeak.Synth(text.c_str(), text.size() + 1, 0, POS_CHARACTER, 0, espeakCHARS_UTF8,
                                            nullptr, &collector);
   if (result != EE_OK || (cancelled && cancelled())) return std::nullopt;
-  if (const espeak_VOICE* voice = espeak_GetCurrentVoice()) {
+  if (const espeak_VOICE* voice = espeak.GetCurrentVoice()) {
     if (voice->name) utterance.voiceName = voice->name;
     // The language list starts with a priority byte.
     if (voice->languages && voice->languages[0] != '\0') utterance.voiceLanguage = voice->languages + 1;

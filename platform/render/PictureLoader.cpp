@@ -1,6 +1,6 @@
 #include "platform/render/PictureLoader.h"
 
-#include <SDL_image.h>
+#include <SDL.h>
 
 #include <algorithm>
 #include <atomic>
@@ -10,6 +10,7 @@
 #include <fstream>
 #include <string>
 
+#include "platform/engine/ImageLibrary.h"
 #include "platform/render/RasterCache.h"
 
 namespace engine {
@@ -25,7 +26,7 @@ SurfacePtr rasterise(const std::filesystem::path& file, int width, int height) {
   SDL_RWops* source = SDL_RWFromFile(file.c_str(), "rb");
   if (!source) return {nullptr, SDL_FreeSurface};
   rasterised.fetch_add(1, std::memory_order_relaxed);
-  SurfacePtr surface(IMG_LoadSizedSVG_RW(source, width, height), SDL_FreeSurface);
+  SurfacePtr surface(ImageLibrary::LoadSizedSVG_RW(source, width, height), SDL_FreeSurface);
   SDL_RWclose(source);
   return surface;
 }
@@ -179,13 +180,13 @@ std::optional<PictureLoader::Size> PictureLoader::naturalSize(const std::filesys
   if (isVector(file)) {
     if (auto declared = declaredSize(file)) return declared;
   }
-  SurfacePtr surface = isVector(file) ? rasterise(file, 0, 0) : SurfacePtr(IMG_Load(file.c_str()), SDL_FreeSurface);
+  SurfacePtr surface = isVector(file) ? rasterise(file, 0, 0) : SurfacePtr(ImageLibrary::Load(file.c_str()), SDL_FreeSurface);
   if (!surface || surface->w <= 0 || surface->h <= 0) return std::nullopt;
   return Size{static_cast<float>(surface->w), static_cast<float>(surface->h)};
 }
 
 SurfacePtr PictureLoader::load(const std::filesystem::path& file, int width, int height) {
-  if (!isVector(file)) return {IMG_Load(file.c_str()), SDL_FreeSurface};
+  if (!isVector(file)) return {ImageLibrary::Load(file.c_str()), SDL_FreeSurface};
   auto natural = naturalSize(file);
   if (!natural) return rasterise(file, std::max(width, 0), std::max(height, 0));
   return load(file, *natural, width, height);
@@ -197,7 +198,7 @@ SurfacePtr PictureLoader::load(const std::filesystem::path& file, Size natural, 
 
 SurfacePtr PictureLoader::load(const std::filesystem::path& file, Size natural, int width, int height,
                                const RasterCache& cache) {
-  if (!isVector(file)) return {IMG_Load(file.c_str()), SDL_FreeSurface};
+  if (!isVector(file)) return {ImageLibrary::Load(file.c_str()), SDL_FreeSurface};
   if (width <= 0 || height <= 0 || natural.width <= 0 || natural.height <= 0) {
     return rasterise(file, std::max(width, 0), std::max(height, 0));
   }

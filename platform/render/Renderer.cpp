@@ -1,7 +1,6 @@
 #include "platform/render/Renderer.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
 #include <SDL_ttf.h>
 
 #include <algorithm>
@@ -604,7 +603,7 @@ Renderer::Impl::Picture& Renderer::Impl::picture(const std::string& name) {
     info.vector = PictureLoader::isVector(info.file);
     info.natural = *natural;
   } else {
-    warnPictureOnce(name, std::string("cannot be read (") + IMG_GetError() + ")");
+    warnPictureOnce(name, std::string("cannot be read (") + SDL_GetError() + ")");
   }
   return pictures.emplace(name, std::move(info)).first->second;
 }
@@ -621,7 +620,7 @@ const TextureCache::Entry* Renderer::Impl::raster(const std::string& name, Pictu
     key.assign("bitmap:").append(name);
     if (const TextureCache::Entry* entry = textures.find(key)) return entry;
     SurfacePtr surface = PictureLoader::load(info.file, info.natural, width, height);
-    if (!surface) warnPictureOnce(name, std::string("cannot be read (") + IMG_GetError() + ")");
+    if (!surface) warnPictureOnce(name, std::string("cannot be read (") + SDL_GetError() + ")");
     return textures.insert(key, surface.get(), true);
   }
   // Vector pictures are rasterised at the pixel size they are shown at, once: a picture
@@ -641,7 +640,7 @@ const TextureCache::Entry* Renderer::Impl::raster(const std::string& name, Pictu
     }
   }
   SurfacePtr surface = PictureLoader::load(info.file, info.natural, width, height);
-  if (!surface) warnPictureOnce(name, std::string("cannot be read (") + IMG_GetError() + ")");
+  if (!surface) warnPictureOnce(name, std::string("cannot be read (") + SDL_GetError() + ")");
   info.rasters.push_back({width, height});
   return textures.insert(rasterKey({width, height}), surface.get(), true);
 }

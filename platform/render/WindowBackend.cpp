@@ -1,7 +1,6 @@
 #include "platform/render/WindowBackend.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
 
 #include <algorithm>
 #include <cctype>
@@ -192,7 +191,8 @@ struct WindowBackend::Impl {
   /// When the window started opening; the first present logs how long it took.
   std::chrono::steady_clock::time_point openedAt = std::chrono::steady_clock::now();
   bool presentedOnce = false;
-  /// What the window shows now, and the frame being asked for.
+  /// The icon and the sound device wait for the frame after the first present.
+  bool extrasOpened = false;
   /// What the last frame drawn showed, and the frame being asked for.
   FrameDescription shown, wanted;
   /// The window's pixels no longer hold what was drawn last (shown again, resized, lost).
@@ -364,7 +364,7 @@ void WindowBackend::Impl::setIcon() {
   if (file.empty()) return;
   SurfacePtr icon = PictureLoader::load(file, kIconSize, kIconSize);
   if (!icon) {
-    Debug::LogWarning(std::string("The window icon cannot be read: ") + IMG_GetError());
+    Debug::LogWarning(std::string("The window icon cannot be read: ") + SDL_GetError());
     return;
   }
   SDL_SetWindowIcon(window, icon.get());
@@ -487,6 +487,13 @@ WindowBackend::~WindowBackend() {
 }
 
 void WindowBackend::pollEvents() {
+  if (impl_->presentedOnce && !impl_->extrasOpened) {
+    // The icon and the sound device (connecting to the sound server) take a while: the
+    // player sees the window first. Nothing sounds before a first frame anyway.
+    impl_->extrasOpened = true;
+    impl_->setIcon();
+    AudioDevice::open();
+  }
   SDL_Event event;
   while (SDL_PollEvent(&event)) impl_->handle(event);
 }
@@ -518,10 +525,6 @@ void WindowBackend::present() {
     auto waited = std::chrono::steady_clock::now() - impl_->openedAt;
     auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(waited).count();
     Debug::Log("First frame drawn after " + std::to_string(ms) + " ms");
-    // The icon and the sound device (connecting to the sound server) take a while: the
-    // player sees the window first. Nothing sounds before a first frame anyway.
-    impl_->setIcon();
-    AudioDevice::open();
   }
 }
 

@@ -196,11 +196,37 @@ TEST_F(PackageTest, DependsOnThePackageOfEveryLibraryTheGameLinks) {
     const auto status = shell::run("dpkg-query -W -f='${Status}' " + name).output;
     EXPECT_EQ(status, "install ok installed") << name;
   }
-  // Data the game reads, and SDL_mixer and libcurl, which it loads when the sound opens and
-  // with the first web request.
-  for (const char* data :
-       {"espeak-ng-data", "fonts-dejavu-core", "fonts-tlwg-garuda-ttf", "libsdl2-mixer-2.0-0", "libcurl4"}) {
+  // Data the game reads.
+  for (const char* data : {"espeak-ng-data", "fonts-dejavu-core", "fonts-tlwg-garuda-ttf"}) {
     EXPECT_TRUE(depends.count(data)) << data << " is missing from " << field("Depends");
+  }
+}
+
+TEST_F(PackageTest, DependsOnThePackageOfEveryLibraryTheGameLoadsWhenFirstNeeded) {
+  // The libraries opened while the game runs are named in a list where they are opened,
+  // first the name of the installed library ({"libzip.so.4", ...}), then development links;
+  // no link names them, so dpkg-shlibdeps cannot see them.
+  const std::set<std::string> depends = packageNames(field("Depends"));
+  const std::regex opened(R"re(\{"(lib[^"]+\.so\.[0-9]+)")re");
+  std::set<std::string> libraries;
+  for (const char* folder : {"platform", "questions", "core", "services", "promotion", "ads", "toolkit", "language"}) {
+    const fs::path root = fs::path(KRASP_SOURCE_DIR) / folder;
+    if (!fs::exists(root)) continue;
+    for (const auto& entry : fs::recursive_directory_iterator(root)) {
+      if (entry.path().extension() != ".cpp") continue;
+      const std::string text = shell::readText(entry.path());
+      for (auto it = std::sregex_iterator(text.begin(), text.end(), opened); it != std::sregex_iterator(); ++it) {
+        libraries.insert((*it)[1]);
+      }
+    }
+  }
+  // SDL_mixer, SDL_image, espeak-ng, libzip, libcrypto and libcurl at least.
+  ASSERT_GE(libraries.size(), 6u);
+  for (const auto& library : libraries) {
+    const std::set<std::string> owners = ownersOf(library);
+    ASSERT_FALSE(owners.empty()) << library << " belongs to no package";
+    EXPECT_TRUE(std::any_of(owners.begin(), owners.end(), [&](const std::string& p) { return depends.count(p); }))
+        << library << " (package " << *owners.begin() << ") is missing from " << field("Depends");
   }
 }
 

@@ -11,8 +11,11 @@
 #include <iterator>
 #include <filesystem>
 #include <fstream>
+#include <regex>
+#include <set>
 #include <string>
 
+#include "tests/support/Shell.h"
 #include "tests/support/TestEnvironment.h"
 
 namespace {
@@ -83,6 +86,50 @@ TEST_F(StartUpTest, AnUnusableDataFolderStopsTheGameWithOneClearError) {
   EXPECT_EQ(fine.status, 0) << fine.errors;
   EXPECT_TRUE(std::filesystem::exists(dataDir() / "fresh" / "settings.db"));
   EXPECT_FALSE(std::filesystem::exists(dataDir() / "fresh" / ".krasp-probe"));
+}
+
+/// The libraries the game opens when it first needs them, under the names it opens.
+const char* const kLoadedWhenNeeded[] = {"libSDL2_mixer-2.0.so.0", "libSDL2_image-2.0.so.0", "libespeak-ng.so.1",
+                                         "libzip.so.4",            "libcrypto.so.3",         "libcurl.so.4"};
+
+/// The file names of the libraries a headless run of `script` loaded, as the dynamic loader
+/// reports them.
+std::set<std::string> librariesLoaded(const std::filesystem::path& data, const std::string& script,
+                                      const std::filesystem::path& scratch) {
+  const auto report = scratch / "loader";
+  std::filesystem::remove_all(report);
+  std::filesystem::create_directories(report);
+  const std::string command = "printf '" + script + "' | LD_DEBUG=files LD_DEBUG_OUTPUT=" +
+                              shell::quoted(report / "ld") + " " + shell::quoted(kGame) +
+                              " --headless --drive --data-dir " + shell::quoted(data) + " >/dev/null 2>&1";
+  EXPECT_EQ(shell::run(command).status, 0) << command;
+  std::set<std::string> loaded;
+  static const std::regex init(R"(calling init: (\S+))");
+  for (const auto& entry : std::filesystem::directory_iterator(report)) {
+    const std::string text = shell::readText(entry.path());
+    for (auto it = std::sregex_iterator(text.begin(), text.end(), init); it != std::sregex_iterator(); ++it) {
+      loaded.insert(std::filesystem::path((*it)[1].str()).filename().string());
+    }
+  }
+  return loaded;
+}
+
+TEST_F(StartUpTest, LibrariesOfLaterWorkAreLoadedByTheirFirstUseNotByTheStart) {
+  const std::string dynamic = shell::run("readelf -d " + shell::quoted(kGame)).output;
+  ASSERT_NE(dynamic.find("libSDL2-2.0.so"), std::string::npos) << "the program's own links are listed";
+  for (const char* library : kLoadedWhenNeeded) {
+    EXPECT_EQ(dynamic.find(library), std::string::npos) << library << " is linked: every start would load it";
+  }
+
+  const std::set<std::string> started = librariesLoaded(dataDir() / "game", "quit\\n", dataDir());
+  ASSERT_TRUE(started.count("libsqlite3.so.0")) << "the loader's report is read";
+  for (const char* library : kLoadedWhenNeeded) EXPECT_FALSE(started.count(library)) << library;
+
+  // The first question of a round installs its pack and deciphers it.
+  const std::set<std::string> played =
+      librariesLoaded(dataDir() / "game", "click ButtonMode10\\nwait 2\\nquit\\n", dataDir());
+  EXPECT_TRUE(played.count("libzip.so.4"));
+  EXPECT_TRUE(played.count("libcrypto.so.3"));
 }
 
 }  // namespace

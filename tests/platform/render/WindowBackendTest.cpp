@@ -581,7 +581,7 @@ TEST_F(WindowBackendTest, AHiddenWindowRunsNoFramesAndComesBackWithoutATimeJump)
   EXPECT_TRUE(logged("The window is back: the game goes on"));
 }
 
-TEST_F(WindowBackendTest, SoundIsOpenedAfterTheFirstFrameUnlessMuted) {
+TEST_F(WindowBackendTest, SoundIsOpenedOnTheFrameAfterTheFirstPresentUnlessMuted) {
   struct Case {
     bool mute;
     bool heard;
@@ -591,7 +591,8 @@ TEST_F(WindowBackendTest, SoundIsOpenedAfterTheFirstFrameUnlessMuted) {
     config.mute = c.mute;
     Application::configure(config);
     open();
-    EXPECT_FALSE(AudioDevice::isOpen()) << "the window shows before the sound device opens";
+    frame();
+    EXPECT_FALSE(AudioDevice::isOpen()) << "the first frame is presented before the sound device opens";
     frame();
     EXPECT_EQ(AudioDevice::isOpen(), c.heard) << (c.mute ? "muted" : "not muted");
     Audio::play("no_such_sound");  // recorded, and silent either way
