@@ -62,41 +62,74 @@ using File = std::unique_ptr<std::FILE, FileCloser>;
 RasterCache::RasterCache(std::filesystem::path folder, std::uintmax_t limitBytes)
     : folder_(std::move(folder)), limit_(limitBytes) {}
 
-const RasterCache& RasterCache::shared() {
-  // The folder follows the configuration (tests give every test its own).
-  static std::filesystem::path folder;
-  static std::unique_ptr<RasterCache> cache;
-  const std::filesystem::path wanted = Application::cachePath() / "pictures";
+namespace {
+
+/// The cache in `subfolder` of the cache folder, which follows the configuration (tests
+/// give every test its own).
+const RasterCache& cacheIn(const char* subfolder, std::uintmax_t limitBytes, std::filesystem::path& folder,
+                           std::unique_ptr<RasterCache>& cache) {
+  const std::filesystem::path wanted = Application::cachePath() / subfolder;
   if (!cache || folder != wanted) {
     folder = wanted;
-    cache = std::make_unique<RasterCache>(wanted);
+    cache = std::make_unique<RasterCache>(wanted, limitBytes);
   }
   return *cache;
 }
 
-std::filesystem::path RasterCache::entryFor(const std::filesystem::path& picture, int width, int height) const {
+}  // namespace
+
+const RasterCache& RasterCache::shared() {
+  static std::filesystem::path folder;
+  static std::unique_ptr<RasterCache> cache;
+  return cacheIn("pictures", kDefaultLimit, folder, cache);
+}
+
+const RasterCache& RasterCache::texts() {
+  static std::filesystem::path folder;
+  static std::unique_ptr<RasterCache> cache;
+  return cacheIn("texts", 16u * 1024 * 1024, folder, cache);
+}
+
+std::string RasterCache::fileIdentity(const std::filesystem::path& file) {
   std::error_code error;
-  const auto length = std::filesystem::file_size(picture, error);
+  const auto length = std::filesystem::file_size(file, error);
   if (error) return {};
-  const auto changed = std::filesystem::last_write_time(picture, error);
+  const auto changed = std::filesystem::last_write_time(file, error);
   if (error) return {};
+  const auto absolute = std::filesystem::absolute(file, error);
+  if (error) return {};
+  return absolute.string() + "\n" + std::to_string(length) + "\n" + std::to_string(changed.time_since_epoch().count());
+}
+
+std::filesystem::path RasterCache::entryFor(const std::filesystem::path& picture, int width, int height) const {
+  const std::string file = fileIdentity(picture);
+  if (file.empty()) return {};
   SDL_version image;
   SDL_IMAGE_VERSION(&image);
   // The rasteriser's version too: another one may draw differently.
-  const std::string identity = std::filesystem::absolute(picture, error).string() + "\n" + std::to_string(length) +
-                               "\n" + std::to_string(changed.time_since_epoch().count()) + "\n" +
-                               std::to_string(image.major) + "." + std::to_string(image.minor) + "." +
+  const std::string identity = file + "\n" + std::to_string(image.major) + "." + std::to_string(image.minor) + "." +
                                std::to_string(image.patch);
+  return entryFor(picture.stem().string() + "-" + std::to_string(width) + "x" + std::to_string(height), identity);
+}
+
+std::filesystem::path RasterCache::entryFor(const std::string& name, const std::string& identity) const {
   char hash[17];
   std::snprintf(hash, sizeof hash, "%016llx", static_cast<unsigned long long>(fnv1a(identity)));
-  return folder_ / (picture.stem().string() + "-" + std::to_string(width) + "x" + std::to_string(height) + "-" + hash +
-                    ".raster");
+  return folder_ / (name + "-" + hash + ".raster");
 }
 
 std::unique_ptr<SDL_Surface, decltype(&SDL_FreeSurface)> RasterCache::find(const std::filesystem::path& picture,
                                                                            int width, int height) const {
+  return read(entryFor(picture, width, height));
+}
+
+std::unique_ptr<SDL_Surface, decltype(&SDL_FreeSurface)> RasterCache::find(const std::string& name,
+                                                                           const std::string& identity) const {
+  return read(entryFor(name, identity));
+}
+
+std::unique_ptr<SDL_Surface, decltype(&SDL_FreeSurface)> RasterCache::read(const std::filesystem::path& entry) const {
   std::unique_ptr<SDL_Surface, decltype(&SDL_FreeSurface)> none(nullptr, SDL_FreeSurface);
-  const std::filesystem::path entry = entryFor(picture, width, height);
   if (entry.empty()) return none;
   const int fd = ::open(entry.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) return none;
@@ -132,11 +165,18 @@ std::unique_ptr<SDL_Surface, decltype(&SDL_FreeSurface)> RasterCache::find(const
 }
 
 bool RasterCache::store(const std::filesystem::path& picture, int width, int height, const SDL_Surface& raster) const {
+  return write(entryFor(picture, width, height), raster);
+}
+
+bool RasterCache::store(const std::string& name, const std::string& identity, const SDL_Surface& raster) const {
+  return write(entryFor(name, identity), raster);
+}
+
+bool RasterCache::write(const std::filesystem::path& entry, const SDL_Surface& raster) const {
   if (!raster.format || raster.format->format != SDL_PIXELFORMAT_RGBA32 || raster.w <= 0 || raster.h <= 0 ||
       raster.w > kLargestSide || raster.h > kLargestSide) {
     return false;
   }
-  const std::filesystem::path entry = entryFor(picture, width, height);
   if (entry.empty()) return false;
   std::error_code error;
   std::filesystem::create_directories(folder_, error);

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <string>
 
 namespace engine {
 
@@ -29,13 +30,30 @@ class RasterCache {
   /// for `width` x `height`; false when it could not be written.
   bool store(const std::filesystem::path& picture, int width, int height, const SDL_Surface& raster) const;
 
+  /// The raster kept under `name` (the start of its file's name: letters, digits, "-")
+  /// for `identity`, a text that holds everything the raster was made from; null when
+  /// there is none.
+  std::unique_ptr<SDL_Surface, decltype(&SDL_FreeSurface)> find(const std::string& name,
+                                                                const std::string& identity) const;
+  /// Keeps `raster` (RGBA32) under `name` for `identity`; false when it could not be written.
+  bool store(const std::string& name, const std::string& identity, const SDL_Surface& raster) const;
+
+  /// What makes a file that one as it is now: its absolute path, length and modification
+  /// time, one to a line; empty when it cannot be read.
+  static std::string fileIdentity(const std::filesystem::path& file);
+
   /// The cache of the game's cache folder ("pictures" in `Application::cachePath()`).
   static const RasterCache& shared();
+  /// The cache of drawn texts ("texts" in `Application::cachePath()`), kept smaller.
+  static const RasterCache& texts();
 
   const std::filesystem::path& folder() const { return folder_; }
 
  private:
   std::filesystem::path entryFor(const std::filesystem::path& picture, int width, int height) const;
+  std::filesystem::path entryFor(const std::string& name, const std::string& identity) const;
+  std::unique_ptr<SDL_Surface, decltype(&SDL_FreeSurface)> read(const std::filesystem::path& entry) const;
+  bool write(const std::filesystem::path& entry, const SDL_Surface& raster) const;
   void trim() const;
 
   std::filesystem::path folder_;

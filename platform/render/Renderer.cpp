@@ -48,6 +48,27 @@ constexpr int kIdleWalksSkipped = 60;
 /// Clear colour when no camera is active.
 constexpr Color kNoCameraColor{0.1f, 0.1f, 0.12f, 1};
 
+/// What a drawn text depends on besides its own words and sizes (in `label`): the font
+/// file it is drawn with, the versions of SDL_ttf, FreeType and HarfBuzz that draw it, and
+/// this program, whose layout code may have changed; empty when the font file cannot be read.
+std::string textIdentity(const std::string& text, bool bold, const std::string& label) {
+  static const std::string program = [] {
+    auto version = [](int major, int minor, int patch) {
+      return std::to_string(major) + "." + std::to_string(minor) + "." + std::to_string(patch);
+    };
+    const SDL_version* ttf = TTF_Linked_Version();
+    int freetype[3] = {}, harfbuzz[3] = {};
+    TTF_GetFreeTypeVersion(&freetype[0], &freetype[1], &freetype[2]);
+    TTF_GetHarfBuzzVersion(&harfbuzz[0], &harfbuzz[1], &harfbuzz[2]);
+    return RasterCache::fileIdentity("/proc/self/exe") + "\nSDL_ttf " + version(ttf->major, ttf->minor, ttf->patch) +
+           " FreeType " + version(freetype[0], freetype[1], freetype[2]) + " HarfBuzz " +
+           version(harfbuzz[0], harfbuzz[1], harfbuzz[2]);
+  }();
+  const std::string font = RasterCache::fileIdentity(Resources::fontPath(FontLibrary::fileFor(text, bold)));
+  if (font.empty()) return {};
+  return program + "\n" + font + "\n" + label;
+}
+
 Uint8 channel(float value) { return static_cast<Uint8>(std::lround(std::clamp(value, 0.0f, 1.0f) * 255.0f)); }
 
 /// Missing or unreadable pictures are said once per name in the whole run, not per frame
@@ -197,7 +218,10 @@ struct Renderer::Impl {
   Frame next;         // the frame being planned
   Frame shown;        // the frame drawChanges drew last, which the target holds
   bool holdsShown = false;
-  int idleWalks = 0;  // idle frames before prefetch looks for hidden pictures again
+  int idleWalks = 0;          // idle frames before prefetch looks for hidden pictures again
+  std::uint64_t planned = 0;  // frames planned so far
+  /// Where the texts of the first frame are kept for the next start, if anywhere.
+  const RasterCache* firstTexts = nullptr;  // idle frames before prefetch looks for hidden pictures again
 
   /// The steps of the current state, into `next`; makes the textures they need.
   void plan();
@@ -228,7 +252,9 @@ struct Renderer::Impl {
   void planText(const Text& text, const Rect& world, const SDL_FRect& rect, const SDL_Rect& clip);
   /// The texture of a picture made at run time, kept until its pixels change.
   const TextureCache::Entry* spriteTexture(const Texture2D& texture);
-  const TextureCache::Entry* textTexture(const std::string& text, bool bold, int size, int wrapWidth, int align);
+  /// The texture of a label with the sizes of `box` (before any best fit), made once: in
+  /// the first frame read back from `firstTexts` when an earlier start kept it there.
+  const TextureCache::Entry* labelTexture(const Text& text, TextLayout::Choice box, int align);
   SurfacePtr renderText(const std::string& text, bool bold, int size, int wrapWidth, int align);
   void setClip(const SDL_Rect& clip);
 };
@@ -271,6 +297,7 @@ void Renderer::Impl::plan() {
   }
   textures.endFrame(kMaxIdleFrames);
   fonts.endFrame(kMaxIdleFrames);
+  ++planned;
 }
 
 void Renderer::Impl::setClip(const SDL_Rect& clip) {
@@ -656,27 +683,44 @@ SurfacePtr Renderer::Impl::renderText(const std::string& text, bool bold, int si
           SDL_FreeSurface};
 }
 
-const TextureCache::Entry* Renderer::Impl::textTexture(const std::string& text, bool bold, int size, int wrapWidth,
-                                                       int align) {
+const TextureCache::Entry* Renderer::Impl::labelTexture(const Text& text, TextLayout::Choice box, int align) {
   key.assign("text:")
-      .append(bold ? "b:" : "r:")
-      .append(std::to_string(size))
+      .append(text.bold ? "b:" : "r:")
+      .append(std::to_string(box.fontPixels))
+      .append(text.bestFit ? ":fit " + std::to_string(box.minFontPixels) + ":" : ":")
+      .append(std::to_string(box.wrapWidth))
       .append(":")
-      .append(std::to_string(wrapWidth))
+      .append(std::to_string(box.boxWidth))
+      .append("x")
+      .append(std::to_string(box.boxHeight))
       .append(":")
       .append(std::to_string(align))
       .append(":")
-      .append(text);
+      .append(text.text);
   if (const TextureCache::Entry* entry = textures.find(key)) return entry;
-  SurfacePtr surface = renderText(text, bold, size, wrapWidth, align);
+  // The first frame of a start shows what the last start showed first: its texts come back
+  // from the cache folder, with no font opened and nothing laid out.
+  std::string identity;
+  SurfacePtr surface(nullptr, SDL_FreeSurface);
+  if (firstTexts && planned == 0) {
+    identity = textIdentity(text.text, text.bold, key);
+    if (!identity.empty()) surface = firstTexts->find("text", identity);
+  }
+  if (!surface) {
+    const int size = textLayout.fit(text, box);
+    surface = renderText(text.text, text.bold, size, box.wrapWidth, align);
+    if (surface && !identity.empty()) {
+      SurfacePtr kept(SDL_ConvertSurfaceFormat(surface.get(), SDL_PIXELFORMAT_RGBA32, 0), SDL_FreeSurface);
+      if (kept) firstTexts->store("text", identity, *kept);
+    }
+  }
   return textures.insert(key, surface.get());
 }
 
 void Renderer::Impl::planText(const Text& text, const Rect& world, const SDL_FRect& rect, const SDL_Rect& clip) {
   if (text.color.a <= 0) return;
-  TextLayout::Choice choice = textLayout.choose(text, world, layout.scale);
-  int align = TextLayout::wrappedAlign(text.alignment);
-  const TextureCache::Entry* entry = textTexture(text.text, text.bold, choice.fontPixels, choice.wrapWidth, align);
+  const int align = TextLayout::wrappedAlign(text.alignment);
+  const TextureCache::Entry* entry = labelTexture(text, textLayout.box(text, world, layout.scale), align);
   if (!entry || !entry->texture) return;
 
   float width = static_cast<float>(entry->width), height = static_cast<float>(entry->height);
@@ -709,6 +753,8 @@ std::vector<SDL_Rect> Renderer::drawChanges(bool everything) { return impl_->dra
 void Renderer::forgetShown() { impl_->holdsShown = false; }
 
 bool Renderer::prefetch() { return impl_->prefetch(); }
+
+void Renderer::keepFirstTexts(const RasterCache* texts) { impl_->firstTexts = texts; }
 
 namespace {
 

@@ -13,6 +13,8 @@ struct SDL_Renderer;
 
 namespace engine {
 
+class RasterCache;
+
 /// Draws the loaded scenes through an SDL renderer: the cameras' clear colours and
 /// viewports, images (SVG or PNG pictures, or plain rectangles) tinted by their colour and
 /// their button's state, text labels in the font of their script, clipping inside scroll
@@ -42,6 +44,10 @@ class Renderer {
   /// spare. A picture not in the cache folder yet is rasterised aside (`RasterWorker`) and
   /// made in a later call. False when there was none to make or wait for.
   bool prefetch();
+  /// Keeps the texts of the first frame in `texts` and, in the first frame of a later
+  /// start, reads them back from it rather than laying them out and drawing them (the
+  /// window's renderer does; the offscreen ones do not). Null keeps none.
+  void keepFirstTexts(const RasterCache* texts);
 
   /// Renders the current state offscreen at the screen's size into a PNG file.
   static bool renderToPng(const std::filesystem::path& file);

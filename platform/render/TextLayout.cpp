@@ -134,6 +134,12 @@ int TextLayout::wrappedAlign(TextAnchor anchor) {
 }
 
 TextLayout::Choice TextLayout::choose(const Text& text, const Rect& worldRect, float canvasScale) {
+  Choice choice = box(text, worldRect, canvasScale);
+  choice.fontPixels = fit(text, choice);
+  return choice;
+}
+
+TextLayout::Choice TextLayout::box(const Text& text, const Rect& worldRect, float canvasScale) const {
   // Labels scale with their objects, like the rectangles they sit in.
   float fontScale = canvasScale * std::fabs(text.transform().lossyScale().y);
   Choice choice;
@@ -144,8 +150,11 @@ TextLayout::Choice TextLayout::choose(const Text& text, const Rect& worldRect, f
   choice.boxWidth = std::max(0, static_cast<int>(std::lround(worldRect.width * canvasScale)));
   choice.boxHeight = std::max(0, static_cast<int>(std::lround(worldRect.height * canvasScale)));
   choice.wrapWidth = text.wrap ? std::max(1, choice.boxWidth) : 0;
-  if (text.bestFit) choice.fontPixels = fittedSize(text, choice);
   return choice;
+}
+
+int TextLayout::fit(const Text& text, const Choice& box) {
+  return text.bestFit ? fittedSize(text, box) : box.fontPixels;
 }
 
 int TextLayout::fittedSize(const Text& text, const Choice& choice) {

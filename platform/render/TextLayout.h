@@ -67,6 +67,11 @@ class TextLayout {
   /// canvas unit; the object's lossy scale applies to the font. Best-fit labels get the
   /// largest size, down to their minimum, at which the text fits (remembered).
   Choice choose(const Text& text, const Rect& worldRect, float canvasScale);
+  /// The sizes `choose` starts from: the label's font size and box, before any best fit.
+  Choice box(const Text& text, const Rect& worldRect, float canvasScale) const;
+  /// The font size a label with this box is drawn at: for a best-fit label the largest one
+  /// down to its minimum at which the text fits (remembered), else the box's own.
+  int fit(const Text& text, const Choice& box);
   /// The full layout of `text` in `worldRect` at the size `choose` picks.
   Result layout(const Text& text, const Rect& worldRect, float canvasScale);
 

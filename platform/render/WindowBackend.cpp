@@ -25,6 +25,7 @@
 #include "platform/media/AudioDevice.h"
 #include "platform/media/SoundPlayer.h"
 #include "platform/render/PictureLoader.h"
+#include "platform/render/RasterCache.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/RendererChoice.h"
 #include "platform/ui/BaseMeshEffect.h"
@@ -474,6 +475,7 @@ WindowBackend::WindowBackend(int width, int height, bool fullscreen, std::option
   impl_->updatePacing();
   impl_->updateScreenSize();
   impl_->renderer = std::make_unique<Renderer>(impl_->sdlRenderer);
+  impl_->renderer->keepFirstTexts(&RasterCache::texts());
   Texture2D::setScreenReader([this] { return readPicture(); });
   // Sounds stay silent until the device opens after the first frame has been shown.
   impl_->sound = std::make_unique<SoundPlayer>();

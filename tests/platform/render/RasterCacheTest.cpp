@@ -68,6 +68,32 @@ TEST_F(RasterCacheTest, AStoredRasterComesBackAsItWasForItsSizeOnly) {
   EXPECT_EQ(entries().size(), 1u) << "no partial file left beside";
 }
 
+TEST_F(RasterCacheTest, AnEntryByNameComesBackForItsWholeIdentityOnly) {
+  RasterCache cache(folder());
+  const std::string identity = "font.ttf\n1234\n99\nDefuse the bomb";
+  EXPECT_FALSE(cache.find("text", identity)) << "nothing stored yet";
+  SurfacePtr raster = pattern(40, 12, 3);
+  ASSERT_TRUE(cache.store("text", identity, *raster));
+  SurfacePtr found = cache.find("text", identity);
+  ASSERT_TRUE(found);
+  EXPECT_TRUE(samePixels(*found, *raster));
+  for (const std::string& other : {identity + " ", identity.substr(1), std::string("font.ttf\n1234\n98\nDefuse the bomb")}) {
+    EXPECT_FALSE(cache.find("text", other)) << other;
+  }
+  EXPECT_FALSE(cache.find("label", identity)) << "another name";
+  ASSERT_EQ(entries().size(), 1u);
+  EXPECT_EQ(entries()[0].filename().string().rfind("text-", 0), 0u) << entries()[0];
+}
+
+TEST_F(RasterCacheTest, AFileIsIdentifiedByItsPathLengthAndChange) {
+  const std::string before = RasterCache::fileIdentity(picture_);
+  EXPECT_NE(before.find(std::filesystem::absolute(picture_).string()), std::string::npos) << before;
+  EXPECT_EQ(RasterCache::fileIdentity(picture_), before);
+  std::ofstream(picture_, std::ios::app) << " ";
+  EXPECT_NE(RasterCache::fileIdentity(picture_), before) << "a longer file";
+  EXPECT_EQ(RasterCache::fileIdentity(dataDir() / "missing.svg"), "");
+}
+
 TEST_F(RasterCacheTest, AChangedPictureIsRasterisedAgain) {
   RasterCache cache(folder());
   SurfacePtr raster = pattern(4, 4);

@@ -401,6 +401,72 @@ TEST_F(RendererTest, APictureIsRasterisedOncePerPixelSizeAndKept) {
   SDL_DestroyRenderer(software);
 }
 
+TEST_F(RendererTest, TheFirstFramesTextsAreKeptAndComeBackAtTheNextStart) {
+  // A label, and a best-fit one that must shrink to fit its box.
+  const Rect plainPanel{100, 600, 880, 200}, fittedPanel{100, 1000, 400, 100};
+  Text* changing = nullptr;
+  show([&](GameObject& canvas) {
+    plain(placeAt(canvas, "Backdrop", {0, 0, 1080, 1920}), kWhite);
+    label(placeAt(canvas, "Plain", plainPanel), "Defuse the bomb");
+    changing = &label(placeAt(canvas, "Fitted", fittedPanel), "The quick brown fox jumps over the lazy dog", 80);
+    changing->bestFit = true;
+    changing->minFontSize = 10;
+  });
+  const RasterCache texts(dataDir() / "texts");
+  auto entries = [&] {
+    std::vector<std::filesystem::path> found;
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(texts.folder(), error)) found.push_back(entry.path());
+    return found;
+  };
+  SurfacePtr surface(SDL_CreateRGBSurfaceWithFormat(0, Screen::width(), Screen::height(), 32, SDL_PIXELFORMAT_RGBA32),
+                     SDL_FreeSurface);
+  /// The first frame of a start: a renderer of its own, keeping its first texts or not.
+  auto firstFrame = [&](bool keeps) {
+    SDL_Renderer* software = SDL_CreateSoftwareRenderer(surface.get());
+    EXPECT_NE(software, nullptr);
+    ScreenPixels shot;
+    {
+      Renderer renderer(software);
+      if (keeps) renderer.keepFirstTexts(&texts);
+      renderer.draw();
+      shot = ScreenPixels::fromSurface(surface.get());
+      changing->text = "Cut the red wire";
+      renderer.draw();
+      changing->text = "The quick brown fox jumps over the lazy dog";
+    }
+    SDL_DestroyRenderer(software);
+    return shot;
+  };
+
+  const ScreenPixels offscreen = firstFrame(false);
+  EXPECT_TRUE(entries().empty()) << "a renderer not asked keeps nothing";
+  const ScreenPixels first = firstFrame(true);
+  ASSERT_EQ(entries().size(), 2u) << "the two texts of the first frame, and not the one drawn later";
+  const int plainInk = first.countDark(ScreenPixels::pixelsOf(plainPanel));
+  const int fittedInk = first.countDark(ScreenPixels::pixelsOf(fittedPanel));
+  EXPECT_GT(plainInk, 300);
+  EXPECT_GT(fittedInk, 100);
+  EXPECT_EQ(offscreen.countDark(ScreenPixels::pixelsOf(plainPanel)), plainInk) << "drawn alike either way";
+
+  const ScreenPixels again = firstFrame(true);
+  EXPECT_EQ(again.countDark(ScreenPixels::pixelsOf(plainPanel)), plainInk) << "read back as kept";
+  EXPECT_EQ(again.countDark(ScreenPixels::pixelsOf(fittedPanel)), fittedInk) << "at the size the fit chose";
+  EXPECT_EQ(entries().size(), 2u) << "nothing written again";
+
+  // What the next start draws is what was kept: a kept text made solid comes back solid.
+  for (const auto& entry : entries()) {
+    std::fstream file(entry, std::ios::in | std::ios::out | std::ios::binary);
+    const auto length = std::filesystem::file_size(entry);
+    const std::size_t header = 20;
+    file.seekp(static_cast<std::streamoff>(header));
+    file << std::string(length - header, static_cast<char>(0xff));
+  }
+  const ScreenPixels solid = firstFrame(true);
+  EXPECT_GT(solid.countDark(ScreenPixels::pixelsOf(plainPanel)), plainInk * 2);
+  EXPECT_EQ(firstFrame(false).countDark(ScreenPixels::pixelsOf(plainPanel)), plainInk) << "drawn afresh";
+}
+
 TEST_F(RendererTest, ChangesDrawnInPlaceGiveThePixelsOfAWholeFrame) {
   GameObject* canvasObject = nullptr;
   Image *panel = nullptr, *veil = nullptr, *inside = nullptr;
