@@ -30,12 +30,18 @@ std::string questionField(const std::string& shuffled) {
 }  // namespace
 
 void GameControl::Start() {
+  StartSequence(prepareFirstDraw());
   if (isGame) {
     isGame = false;
     restartGame();
   } else {
     setActiveCanvas(CANVAS_MAINMENU);
   }
+}
+
+engine::Sequence GameControl::prepareFirstDraw() {
+  co_await engine::wait(0.5);
+  DataBaseAccess::prepareFirstDraw();
 }
 
 void GameControl::Update() {

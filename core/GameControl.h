@@ -4,6 +4,7 @@
 
 #include "platform/engine/Component.h"
 #include "platform/engine/GameObject.h"
+#include "platform/engine/Sequence.h"
 
 class CanvasGame;
 
@@ -38,6 +39,8 @@ class GameControl : public engine::Component {
 
  private:
   bool isGoToFinish() const;
+  /// Half a second into the scene, a frame with time to spare readies the first draw.
+  engine::Sequence prepareFirstDraw();
   CanvasGame* roundComponent() const;
   static void setShown(const engine::Ref<engine::GameObject>& group, bool shown);
   static bool isShown(const engine::Ref<engine::GameObject>& group);

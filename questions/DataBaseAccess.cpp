@@ -18,6 +18,7 @@
 #include "questions/QuestionPack.h"
 #include "questions/SqliteStatement.h"
 #include "questions/StringUtil.h"
+#include "questions/ZipLibrary.h"
 #include "toolkit/Utf8.h"
 
 using engine::Debug;
@@ -90,6 +91,16 @@ std::string DataBaseAccess::GetQuestion(int id) {
       Debug::Log("Installing " + getDBName() + " again");
       reinstalled = true;
     }
+  }
+}
+
+void DataBaseAccess::prepareFirstDraw() {
+  try {
+    ZipLibrary::api();
+    // Ciphering once readies OpenSSL's digest and cipher, which it sets up at their first use.
+    StringUtil::DecryptUsernamePassword(StringUtil::EncryptUsernamePassword("Krasp"));
+  } catch (const std::exception&) {
+    // The draw meets the same failure and reports it.
   }
 }
 

@@ -26,6 +26,10 @@ class DataBaseAccess {
   /// Draws, shuffles and stores a question for bomb number `id` and returns its shuffled
   /// string; the empty text, with nothing stored, when no question can be drawn.
   static std::string GetQuestion(int id);
+  /// Loads ahead what the first draw of the process would load in the frame that shows its
+  /// question: the cipher library, which it runs once, and the archive library. For a frame
+  /// with time to spare; a failure is left for the draw to meet and report.
+  static void prepareFirstDraw();
   /// 1 up to bomb 1, 2 for bombs 2 to 4, 3 from bomb 5.
   static int getDificultat(int id);
   /// An open, read-only connection to the current language's database, installed first if

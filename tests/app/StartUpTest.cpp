@@ -125,7 +125,15 @@ TEST_F(StartUpTest, LibrariesOfLaterWorkAreLoadedByTheirFirstUseNotByTheStart) {
   ASSERT_TRUE(started.count("libsqlite3.so.0")) << "the loader's report is read";
   for (const char* library : kLoadedWhenNeeded) EXPECT_FALSE(started.count(library)) << library;
 
-  // The first question of a round installs its pack and deciphers it.
+  // Half a second into the menu, an idle frame readies what the first question of a round
+  // needs to install its pack and decipher it.
+  const std::set<std::string> waited = librariesLoaded(dataDir() / "game", "wait 0.4\\nquit\\n", dataDir());
+  EXPECT_FALSE(waited.count("libzip.so.4")) << "not before";
+  const std::set<std::string> idle = librariesLoaded(dataDir() / "game", "wait 1\\nquit\\n", dataDir());
+  EXPECT_TRUE(idle.count("libzip.so.4"));
+  EXPECT_TRUE(idle.count("libcrypto.so.3"));
+  for (const char* later : {"libSDL2_image-2.0.so.0", "libespeak-ng.so.1"}) EXPECT_FALSE(idle.count(later)) << later;
+
   const std::set<std::string> played =
       librariesLoaded(dataDir() / "game", "click ButtonMode10\\nwait 2\\nquit\\n", dataDir());
   EXPECT_TRUE(played.count("libzip.so.4"));
