@@ -16,7 +16,7 @@ std::string Base64::encode(const std::vector<unsigned char>& bytes) {
   if (bytes.empty()) return "";
   std::string out(4 * ((bytes.size() + 2) / 3) + 1, '\0');
   const int written = CryptoLibrary::evp().EncodeBlock(reinterpret_cast<unsigned char*>(out.data()), bytes.data(),
-                                                      static_cast<int>(bytes.size()));
+                                                       static_cast<int>(bytes.size()));
   out.resize(static_cast<std::size_t>(written));
   return out;
 }
@@ -36,7 +36,7 @@ std::vector<unsigned char> Base64::decode(std::string_view text) {
   if (text.empty()) return {};
   std::vector<unsigned char> out(text.size() / 4 * 3);
   const int written = CryptoLibrary::evp().DecodeBlock(out.data(), reinterpret_cast<const unsigned char*>(text.data()),
-                                                      static_cast<int>(text.size()));
+                                                       static_cast<int>(text.size()));
   if (written < 0) throw std::invalid_argument("The text is not Base64");
   std::size_t length = static_cast<std::size_t>(written);
   // The library counts the padding as zero bytes.

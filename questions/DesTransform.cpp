@@ -19,8 +19,8 @@ std::vector<unsigned char> DesTransform::TransformFinalBlock(const std::vector<u
   // Three-key DES with K1 = K2 = K3 computes E(K, D(K, E(K, x))) = E(K, x): single DES.
   std::array<unsigned char, 24> tripleKey{};
   for (std::size_t i = 0; i < tripleKey.size(); ++i) tripleKey[i] = key_[i % key_.size()];
-  if (evp.CipherInit_ex(context.get(), evp.des_ede3_cbc(), nullptr, tripleKey.data(), iv_.data(),
-                        encrypt ? 1 : 0) != 1) {
+  if (evp.CipherInit_ex(context.get(), evp.des_ede3_cbc(), nullptr, tripleKey.data(), iv_.data(), encrypt ? 1 : 0) !=
+      1) {
     throw std::runtime_error("Cannot set up the DES cipher");
   }
   std::vector<unsigned char> output(input.size() + 8);

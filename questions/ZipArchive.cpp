@@ -186,9 +186,11 @@ void ZipArchive::write(const std::filesystem::path& zip, const std::vector<Entry
   ZipHandle archive = openFile(zip, ZIP_CREATE | ZIP_TRUNCATE);
   for (const Entry& entry : entries) {
     zip_source_t* source = libzip().source_buffer(archive.get(), entry.data.data(), entry.data.size(), 0);
-    if (!source || libzip().file_add(archive.get(), entry.name.c_str(), source, ZIP_FL_OVERWRITE | ZIP_FL_ENC_UTF_8) < 0) {
+    if (!source ||
+        libzip().file_add(archive.get(), entry.name.c_str(), source, ZIP_FL_OVERWRITE | ZIP_FL_ENC_UTF_8) < 0) {
       if (source) libzip().source_free(source);
-      throw std::runtime_error("Cannot add " + entry.name + " to " + zip.string() + ": " + libzip().strerror(archive.get()));
+      throw std::runtime_error("Cannot add " + entry.name + " to " + zip.string() + ": " +
+                               libzip().strerror(archive.get()));
     }
   }
   // The entries' data must live until the archive is written here.

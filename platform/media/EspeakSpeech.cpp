@@ -199,8 +199,8 @@ std::optional<EspeakSpeech::Utterance> EspeakSpeech::synthesise(const std::strin
   Utterance utterance;
   utterance.sampleRate = synth.sampleRate;
   Collector collector{&utterance.samples, &cancelled};
-  const espeak_ERROR result = espeak.Synth(text.c_str(), text.size() + 1, 0, POS_CHARACTER, 0, espeakCHARS_UTF8,
-                                           nullptr, &collector);
+  const espeak_ERROR result =
+      espeak.Synth(text.c_str(), text.size() + 1, 0, POS_CHARACTER, 0, espeakCHARS_UTF8, nullptr, &collector);
   if (result != EE_OK || (cancelled && cancelled())) return std::nullopt;
   if (const espeak_VOICE* voice = espeak.GetCurrentVoice()) {
     if (voice->name) utterance.voiceName = voice->name;

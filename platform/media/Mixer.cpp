@@ -25,40 +25,43 @@ struct Functions {
   decltype(&::Mix_GetChunk) getChunk = nullptr;
 };
 
-Functions& functions() {
-  static Functions found;
-  return found;
+/// The library's functions, loaded on the first call; null (with the SDL error set) when
+/// the library is not there.
+const Functions* loaded() {
+  // Kept loaded until the process ends: its mixing thread may outlive every caller. The
+  // name on Debian and most Linux systems, then the development link.
+  static SharedLibrary library;
+  static const auto table = loadTable<Functions>(
+      library, {"libSDL2_mixer-2.0.so.0", "libSDL2_mixer.so"}, "sound", [](const SharedLibrary& l, Functions& f) {
+        return l.find("Mix_OpenAudio", f.openAudio) && l.find("Mix_CloseAudio", f.closeAudio) &&
+               l.find("Mix_QuerySpec", f.querySpec) && l.find("Mix_AllocateChannels", f.allocateChannels) &&
+               l.find("Mix_ReserveChannels", f.reserveChannels) && l.find("Mix_LoadWAV_RW", f.loadWavRw) &&
+               l.find("Mix_QuickLoad_RAW", f.quickLoadRaw) && l.find("Mix_FreeChunk", f.freeChunk) &&
+               l.find("Mix_PlayChannelTimed", f.playChannelTimed) && l.find("Mix_HaltChannel", f.haltChannel) &&
+               l.find("Mix_Pause", f.pause) && l.find("Mix_Resume", f.resume) && l.find("Mix_Playing", f.playing) &&
+               l.find("Mix_GetChunk", f.getChunk);
+      });
+  if (table.error.empty()) return &table.functions;
+  SDL_SetError("%s", table.error.c_str());
+  return nullptr;
+}
+
+/// The functions, once `load` has succeeded.
+const Functions& functions() { return *loaded(); }
+
+bool& wasLoaded() {
+  static bool once = false;
+  return once;
 }
 
 }  // namespace
 
 bool Mixer::load() {
-  if (isLoaded()) return true;
-  static SharedLibrary library;
-  if (!library.open({"libSDL2_mixer-2.0.so.0", "libSDL2_mixer.so"})) {
-    SDL_SetError("%s", library.error().c_str());
-    return false;
-  }
-  Functions found;
-  const bool complete =
-      library.find("Mix_OpenAudio", found.openAudio) && library.find("Mix_CloseAudio", found.closeAudio) &&
-      library.find("Mix_QuerySpec", found.querySpec) && library.find("Mix_AllocateChannels", found.allocateChannels) &&
-      library.find("Mix_ReserveChannels", found.reserveChannels) && library.find("Mix_LoadWAV_RW", found.loadWavRw) &&
-      library.find("Mix_QuickLoad_RAW", found.quickLoadRaw) && library.find("Mix_FreeChunk", found.freeChunk) &&
-      library.find("Mix_PlayChannelTimed", found.playChannelTimed) &&
-      library.find("Mix_HaltChannel", found.haltChannel) && library.find("Mix_Pause", found.pause) &&
-      library.find("Mix_Resume", found.resume) && library.find("Mix_Playing", found.playing) &&
-      library.find("Mix_GetChunk", found.getChunk);
-  if (!complete) {
-    SDL_SetError("SDL_mixer lacks a function the game calls");
-    return false;
-  }
-  // Kept loaded until the process ends: its mixing thread may outlive every caller.
-  functions() = found;
-  return true;
+  if (loaded()) wasLoaded() = true;
+  return wasLoaded();
 }
 
-bool Mixer::isLoaded() { return functions().openAudio != nullptr; }
+bool Mixer::isLoaded() { return wasLoaded(); }
 
 int Mixer::OpenAudio(int frequency, Uint16 format, int channels, int chunkSize) {
   return functions().openAudio(frequency, format, channels, chunkSize);

@@ -180,7 +180,8 @@ std::optional<PictureLoader::Size> PictureLoader::naturalSize(const std::filesys
   if (isVector(file)) {
     if (auto declared = declaredSize(file)) return declared;
   }
-  SurfacePtr surface = isVector(file) ? rasterise(file, 0, 0) : SurfacePtr(ImageLibrary::Load(file.c_str()), SDL_FreeSurface);
+  SurfacePtr surface =
+      isVector(file) ? rasterise(file, 0, 0) : SurfacePtr(ImageLibrary::Load(file.c_str()), SDL_FreeSurface);
   if (!surface || surface->w <= 0 || surface->h <= 0) return std::nullopt;
   return Size{static_cast<float>(surface->w), static_cast<float>(surface->h)};
 }

@@ -107,8 +107,8 @@ std::filesystem::path RasterCache::entryFor(const std::filesystem::path& picture
   SDL_version image;
   SDL_IMAGE_VERSION(&image);
   // The rasteriser's version too: another one may draw differently.
-  const std::string identity = file + "\n" + std::to_string(image.major) + "." + std::to_string(image.minor) + "." +
-                               std::to_string(image.patch);
+  const std::string identity =
+      file + "\n" + std::to_string(image.major) + "." + std::to_string(image.minor) + "." + std::to_string(image.patch);
   return entryFor(picture.stem().string() + "-" + std::to_string(width) + "x" + std::to_string(height), identity);
 }
 

@@ -8,9 +8,9 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <iterator>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <regex>
 #include <set>
 #include <string>
@@ -89,8 +89,9 @@ TEST_F(StartUpTest, AnUnusableDataFolderStopsTheGameWithOneClearError) {
 }
 
 /// The libraries the game opens when it first needs them, under the names it opens.
-const char* const kLoadedWhenNeeded[] = {"libSDL2_mixer-2.0.so.0", "libSDL2_image-2.0.so.0", "libespeak-ng.so.1",
-                                         "libzip.so.4",            "libcrypto.so.3",         "libcurl.so.4"};
+const char* const kLoadedWhenNeeded[] = {"libSDL2_mixer-2.0.so.0", "libSDL2_image-2.0.so.0",
+                                         "libespeak-ng.so.1",      "libzip.so.4",
+                                         "libcrypto.so.3",         "libcurl.so.4"};
 
 /// The file names of the libraries a headless run of `script` loaded, as the dynamic loader
 /// reports them.
@@ -99,9 +100,9 @@ std::set<std::string> librariesLoaded(const std::filesystem::path& data, const s
   const auto report = scratch / "loader";
   std::filesystem::remove_all(report);
   std::filesystem::create_directories(report);
-  const std::string command = "printf '" + script + "' | LD_DEBUG=files LD_DEBUG_OUTPUT=" +
-                              shell::quoted(report / "ld") + " " + shell::quoted(kGame) +
-                              " --headless --drive --data-dir " + shell::quoted(data) + " >/dev/null 2>&1";
+  const std::string command =
+      "printf '" + script + "' | LD_DEBUG=files LD_DEBUG_OUTPUT=" + shell::quoted(report / "ld") + " " +
+      shell::quoted(kGame) + " --headless --drive --data-dir " + shell::quoted(data) + " >/dev/null 2>&1";
   EXPECT_EQ(shell::run(command).status, 0) << command;
   std::set<std::string> loaded;
   static const std::regex init(R"(calling init: (\S+))");

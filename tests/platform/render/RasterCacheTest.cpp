@@ -77,7 +77,8 @@ TEST_F(RasterCacheTest, AnEntryByNameComesBackForItsWholeIdentityOnly) {
   SurfacePtr found = cache.find("text", identity);
   ASSERT_TRUE(found);
   EXPECT_TRUE(samePixels(*found, *raster));
-  for (const std::string& other : {identity + " ", identity.substr(1), std::string("font.ttf\n1234\n98\nDefuse the bomb")}) {
+  for (const std::string& other :
+       {identity + " ", identity.substr(1), std::string("font.ttf\n1234\n98\nDefuse the bomb")}) {
     EXPECT_FALSE(cache.find("text", other)) << other;
   }
   EXPECT_FALSE(cache.find("label", identity)) << "another name";
