@@ -204,6 +204,10 @@ struct Renderer::Impl {
   };
 
   explicit Impl(SDL_Renderer* renderer) : target(renderer), textures(renderer), textLayout(fonts) {}
+  /// A start that ends after its first frame still keeps that frame's texts.
+  ~Impl() { keepTexts(); }
+  Impl(const Impl&) = delete;
+  Impl& operator=(const Impl&) = delete;
 
   SDL_Renderer* target;
   FontLibrary fonts;
@@ -221,7 +225,10 @@ struct Renderer::Impl {
   int idleWalks = 0;          // idle frames before prefetch looks for hidden pictures again
   std::uint64_t planned = 0;  // frames planned so far
   /// Where the texts of the first frame are kept for the next start, if anywhere.
-  const RasterCache* firstTexts = nullptr;  // idle frames before prefetch looks for hidden pictures again
+  const RasterCache* firstTexts = nullptr;
+  /// Texts of the first frame to keep, written when the next frame is planned rather than
+  /// before the first one is shown.
+  std::vector<std::pair<std::string, SurfacePtr>> textsToKeep;
 
   /// The steps of the current state, into `next`; makes the textures they need.
   void plan();
@@ -257,7 +264,14 @@ struct Renderer::Impl {
   const TextureCache::Entry* labelTexture(const Text& text, TextLayout::Choice box, int align);
   SurfacePtr renderText(const std::string& text, bool bold, int size, int wrapWidth, int align);
   void setClip(const SDL_Rect& clip);
+  /// Writes the texts waiting in `textsToKeep`.
+  void keepTexts();
 };
+
+void Renderer::Impl::keepTexts() {
+  for (const auto& [identity, raster] : textsToKeep) firstTexts->store("text", identity, *raster);
+  textsToKeep.clear();
+}
 
 bool Renderer::Impl::Frame::sameStep(std::size_t i, const Frame& other, std::size_t j) const {
   const Step& a = steps[i];
@@ -278,6 +292,7 @@ bool Renderer::Impl::Frame::sameStep(std::size_t i, const Frame& other, std::siz
 void Renderer::Impl::plan() {
   next.clear();
   next.screen = {0, 0, Screen::width(), Screen::height()};
+  keepTexts();
   const bool drawsInterface = clearCameras();
   for (GameObject* object : drawsInterface ? Raycaster::drawOrder() : std::vector<GameObject*>{}) {
     auto* image = object->GetComponent<Image>();
@@ -711,7 +726,7 @@ const TextureCache::Entry* Renderer::Impl::labelTexture(const Text& text, TextLa
     surface = renderText(text.text, text.bold, size, box.wrapWidth, align);
     if (surface && !identity.empty()) {
       SurfacePtr kept(SDL_ConvertSurfaceFormat(surface.get(), SDL_PIXELFORMAT_RGBA32, 0), SDL_FreeSurface);
-      if (kept) firstTexts->store("text", identity, *kept);
+      if (kept) textsToKeep.emplace_back(std::move(identity), std::move(kept));
     }
   }
   return textures.insert(key, surface.get());

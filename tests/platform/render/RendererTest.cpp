@@ -421,6 +421,7 @@ TEST_F(RendererTest, TheFirstFramesTextsAreKeptAndComeBackAtTheNextStart) {
   };
   SurfacePtr surface(SDL_CreateRGBSurfaceWithFormat(0, Screen::width(), Screen::height(), 32, SDL_PIXELFORMAT_RGBA32),
                      SDL_FreeSurface);
+  std::size_t writtenByTheFirstFrame = 0;
   /// The first frame of a start: a renderer of its own, keeping its first texts or not.
   auto firstFrame = [&](bool keeps) {
     SDL_Renderer* software = SDL_CreateSoftwareRenderer(surface.get());
@@ -430,6 +431,7 @@ TEST_F(RendererTest, TheFirstFramesTextsAreKeptAndComeBackAtTheNextStart) {
       Renderer renderer(software);
       if (keeps) renderer.keepFirstTexts(&texts);
       renderer.draw();
+      writtenByTheFirstFrame = entries().size();
       shot = ScreenPixels::fromSurface(surface.get());
       changing->text = "Cut the red wire";
       renderer.draw();
@@ -442,12 +444,26 @@ TEST_F(RendererTest, TheFirstFramesTextsAreKeptAndComeBackAtTheNextStart) {
   const ScreenPixels offscreen = firstFrame(false);
   EXPECT_TRUE(entries().empty()) << "a renderer not asked keeps nothing";
   const ScreenPixels first = firstFrame(true);
+  EXPECT_EQ(writtenByTheFirstFrame, 0u) << "kept after the first frame is shown, not before";
   ASSERT_EQ(entries().size(), 2u) << "the two texts of the first frame, and not the one drawn later";
   const int plainInk = first.countDark(ScreenPixels::pixelsOf(plainPanel));
   const int fittedInk = first.countDark(ScreenPixels::pixelsOf(fittedPanel));
   EXPECT_GT(plainInk, 300);
   EXPECT_GT(fittedInk, 100);
   EXPECT_EQ(offscreen.countDark(ScreenPixels::pixelsOf(plainPanel)), plainInk) << "drawn alike either way";
+
+  // A start that ends after its first frame keeps its texts too.
+  std::filesystem::remove_all(texts.folder());
+  {
+    SDL_Renderer* software = SDL_CreateSoftwareRenderer(surface.get());
+    {
+      Renderer renderer(software);
+      renderer.keepFirstTexts(&texts);
+      renderer.draw();
+    }
+    SDL_DestroyRenderer(software);
+  }
+  EXPECT_EQ(entries().size(), 2u);
 
   const ScreenPixels again = firstFrame(true);
   EXPECT_EQ(again.countDark(ScreenPixels::pixelsOf(plainPanel)), plainInk) << "read back as kept";
