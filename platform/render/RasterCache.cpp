@@ -66,28 +66,22 @@ namespace {
 
 /// The cache in `subfolder` of the cache folder, which follows the configuration (tests
 /// give every test its own).
-const RasterCache& cacheIn(const char* subfolder, std::uintmax_t limitBytes, std::filesystem::path& folder,
-                           std::unique_ptr<RasterCache>& cache) {
+const RasterCache& cacheIn(const char* subfolder, std::uintmax_t limitBytes, std::unique_ptr<RasterCache>& cache) {
   const std::filesystem::path wanted = Application::cachePath() / subfolder;
-  if (!cache || folder != wanted) {
-    folder = wanted;
-    cache = std::make_unique<RasterCache>(wanted, limitBytes);
-  }
+  if (!cache || cache->folder() != wanted) cache = std::make_unique<RasterCache>(wanted, limitBytes);
   return *cache;
 }
 
 }  // namespace
 
 const RasterCache& RasterCache::shared() {
-  static std::filesystem::path folder;
   static std::unique_ptr<RasterCache> cache;
-  return cacheIn("pictures", kDefaultLimit, folder, cache);
+  return cacheIn("pictures", kDefaultLimit, cache);
 }
 
 const RasterCache& RasterCache::texts() {
-  static std::filesystem::path folder;
   static std::unique_ptr<RasterCache> cache;
-  return cacheIn("texts", 16u * 1024 * 1024, folder, cache);
+  return cacheIn("texts", 16u * 1024 * 1024, cache);
 }
 
 std::string RasterCache::fileIdentity(const std::filesystem::path& file) {

@@ -422,8 +422,9 @@ TEST_F(RendererTest, TheFirstFramesTextsAreKeptAndComeBackAtTheNextStart) {
   SurfacePtr surface(SDL_CreateRGBSurfaceWithFormat(0, Screen::width(), Screen::height(), 32, SDL_PIXELFORMAT_RGBA32),
                      SDL_FreeSurface);
   std::size_t writtenByTheFirstFrame = 0;
-  /// The first frame of a start: a renderer of its own, keeping its first texts or not.
-  auto firstFrame = [&](bool keeps) {
+  /// The first frame of a start: a renderer of its own, keeping its first texts or not,
+  /// then (unless the start ends there) a second frame with another text.
+  auto firstFrame = [&](bool keeps, bool endsThere = false) {
     SDL_Renderer* software = SDL_CreateSoftwareRenderer(surface.get());
     EXPECT_NE(software, nullptr);
     ScreenPixels shot;
@@ -433,9 +434,11 @@ TEST_F(RendererTest, TheFirstFramesTextsAreKeptAndComeBackAtTheNextStart) {
       renderer.draw();
       writtenByTheFirstFrame = entries().size();
       shot = ScreenPixels::fromSurface(surface.get());
-      changing->text = "Cut the red wire";
-      renderer.draw();
-      changing->text = "The quick brown fox jumps over the lazy dog";
+      if (!endsThere) {
+        changing->text = "Cut the red wire";
+        renderer.draw();
+        changing->text = "The quick brown fox jumps over the lazy dog";
+      }
     }
     SDL_DestroyRenderer(software);
     return shot;
@@ -454,15 +457,7 @@ TEST_F(RendererTest, TheFirstFramesTextsAreKeptAndComeBackAtTheNextStart) {
 
   // A start that ends after its first frame keeps its texts too.
   std::filesystem::remove_all(texts.folder());
-  {
-    SDL_Renderer* software = SDL_CreateSoftwareRenderer(surface.get());
-    {
-      Renderer renderer(software);
-      renderer.keepFirstTexts(&texts);
-      renderer.draw();
-    }
-    SDL_DestroyRenderer(software);
-  }
+  firstFrame(true, true);
   EXPECT_EQ(entries().size(), 2u);
 
   const ScreenPixels again = firstFrame(true);
